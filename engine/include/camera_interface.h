@@ -1,0 +1,18 @@
+// The view transform the engine applies every frame once a state has registered it.
+#pragma once
+
+class ICamera {
+public:
+    virtual ~ICamera() = default;
+    // {x, y, z}; z counts with the opposite sign to OpenGL's.
+    virtual const float* GetPosition() = 0;
+    virtual void Apply() = 0;
+};
+
+// Any module may store a camera here; the engine applies it and never clears it.
+class CCameraHolder {
+public:
+    virtual ~CCameraHolder() = default;
+
+    ICamera* camera = nullptr;
+};

@@ -1,0 +1,1 @@
+// The engine object and its main loop.

@@ -1,0 +1,20 @@
+// An image format, made by an image-format plug-in's GetImageFormat and deleted by the engine's
+// image loader through the virtual destructor before the plug-in is unloaded.
+#pragma once
+
+#include "image_interface.h"
+
+#include <string>
+
+class IImageLoader {
+public:
+    virtual ~IImageLoader() = default;
+    // With its dot, for example ".tga".
+    virtual const char* GetExtension() = 0;
+    // Formats are tried smaller first.
+    virtual int GetPriority() = 0;
+    virtual bool SupportsExtension(const std::string& extension) = 0;
+    // path is the full file name; pixel memory comes from the engine's memory service.
+    virtual bool Load(const std::string& path, CImage* image) = 0;
+    virtual std::string GetDescription() = 0;
+};

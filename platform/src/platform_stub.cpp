@@ -1,0 +1,2 @@
+// Placeholder until the layer's parts land.
+#include "platform_internal.h"

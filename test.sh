@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the unit and program tests, the unit
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a
+# bounded time, the benchmarks once, and the layout check.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh --tests
+jobs=$(nproc)
+
+# No display, no sound card: every window test starts its own X server, sound is silent.
+export SDL_VIDEODRIVER=x11
+export SDL_AUDIODRIVER=dummy
+export TARNWICK_RECORD=${TARNWICK_RECORD:-$(mktemp -t tarnwick-record.XXXXXX)}
+unset DISPLAY
+
+echo "== layout"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+echo "== build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+echo "== tests"
+ctest --test-dir build --output-on-failure -j "$jobs" -LE 'fuzz|bench'
+
+echo "== sanitizers"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON >/dev/null
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -L unit
+
+echo "== fuzz"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=ON >/dev/null
+cmake --build build-fuzz -j "$jobs" --target fuzzers
+ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz
+
+echo "== benchmarks"
+ctest --test-dir build --output-on-failure -V -L bench
