@@ -192,8 +192,8 @@ inline LPARAM MAKELPARAM(WORD lo, WORD hi) { return (LPARAM)(((DWORD)hi << 16) |
 extern "C" {
 PLATFORM_API ATOM RegisterClassA(const WNDCLASSA* wc);
 PLATFORM_API BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
-PLATFORM_API HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
-                                  int x, int y, int width, int height, HWND parent, HMENU menu,
+PLATFORM_API HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x,
+                                  int y, int width, int height, HWND parent, HMENU menu,
                                   HINSTANCE instance, LPVOID param);
 PLATFORM_API BOOL DestroyWindow(HWND window);
 PLATFORM_API BOOL ShowWindow(HWND window, int command);
