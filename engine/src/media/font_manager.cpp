@@ -1,9 +1,12 @@
-// The font factory (shell until the fonts land).
+// The engine's font factory; fonts belong to the caller until ReleaseFont.
 #include "font_manager.h"
 
+#include "font.h"
+
 IFont* CFontManager::CreateFont(const FontDesc* desc) {
-    (void)desc;
-    return nullptr;
+    CFont* font = new CFont;
+    font->Init(desc);
+    return font;
 }
 
 void CFontManager::ReleaseFont(IFont** font) {

@@ -1,17 +1,57 @@
-// The engine's image loader (shell until the image loader lands).
+// The engine's image loader: every format bound from an image-format plug-in, tried in order.
 #include "image_loader.h"
 
-CImageLoader::~CImageLoader() {}
+#include "engine_globals.h"
+#include "file_interface.h"
+#include "image_format_interface.h"
+#include "log_interface.h"
+
+#include <algorithm>
+
+namespace {
+
+typedef IImageLoader* (*GetImageFormatFn)(IEngine* engine);
+
+} // namespace
+
+CImageLoader::~CImageLoader() {
+    // The objects' code lives in the libraries the base class unloads afterwards.
+    for (IImageLoader* format : m_formats)
+        delete format;
+    m_formats.clear();
+}
 
 bool CImageLoader::LoadImage(const std::string& name, CImage* image) {
-    (void)name;
-    (void)image;
+    for (IImageLoader* format : m_formats) {
+        const std::string candidate = name + format->GetExtension();
+        if (g_fileSystem->FileExists(candidate))
+            return format->Load(candidate, image);
+    }
+    g_log->Log("CImageLoader::LoadImage FAILED File not found: %s", name.c_str());
     return false;
 }
 
 bool CImageLoader::InitDLL(CDllHandle* dll) {
-    (void)dll;
-    return false;
+    // Through the generic function type, the one cast the compiler takes as deliberate.
+    auto entry = reinterpret_cast<GetImageFormatFn>(
+        reinterpret_cast<void (*)()>(dll->GetProc("GetImageFormat")));
+    if (!entry) {
+        g_log->Log("CImageLoader::InitDLL FAILED Couldn't locate function GetImageFormat");
+        return false;
+    }
+    IImageLoader* format = entry(g_engine);
+    if (!format) {
+        g_log->Log("CImageLoader::InitDLL FAILED Couldn't create IImageLoader instance");
+        return false;
+    }
+    g_log->Log("%s", format->GetDescription().c_str());
+    m_formats.push_back(format);
+    return true;
 }
 
-void CImageLoader::OnEnumerated() {}
+// Smaller priority first; formats of equal priority keep the order they were found in.
+void CImageLoader::OnEnumerated() {
+    std::stable_sort(m_formats.begin(), m_formats.end(), [](IImageLoader* a, IImageLoader* b) {
+        return a->GetPriority() < b->GetPriority();
+    });
+}

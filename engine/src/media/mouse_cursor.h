@@ -23,6 +23,8 @@ public:
     void Draw();
 
 private:
+    void MoveAxis(int axis, int delta, float step, int limit);
+
     float m_position[3];
     float m_offset[3];
     float m_hotSpot[3];
