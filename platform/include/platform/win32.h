@@ -132,6 +132,7 @@ inline LPARAM MAKELPARAM(WORD lo, WORD hi) { return (LPARAM)(((DWORD)hi << 16) |
 
 // ---- Constants ---------------------------------------------------------------------------------
 
+#define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
 #define WM_MOVE 0x0003
 #define WM_SIZE 0x0005
@@ -143,15 +144,69 @@ inline LPARAM MAKELPARAM(WORD lo, WORD hi) { return (LPARAM)(((DWORD)hi << 16) |
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
 #define WM_SYSCOMMAND 0x0112
+#define WM_MOUSEMOVE 0x0200
 #define WM_USER 0x0400
+
+// WM_SIZE's wParam.
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
+#define SIZE_MAXIMIZED 2
+
+// WM_SETCURSOR's hit-test code: the pointer is over the client area.
+#define HTCLIENT 1
 
 #define SC_SCREENSAVE 0xF140
 #define SC_MONITORPOWER 0xF170
 
+// Virtual keys (WM_KEYDOWN / WM_KEYUP wParam); letters and digits are their ASCII capitals.
 #define VK_BACK 0x08
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D
+#define VK_SHIFT 0x10
+#define VK_CONTROL 0x11
+#define VK_MENU 0x12
+#define VK_PAUSE 0x13
+#define VK_CAPITAL 0x14
 #define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
+#define VK_PRIOR 0x21
+#define VK_NEXT 0x22
+#define VK_END 0x23
+#define VK_HOME 0x24
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#define VK_SNAPSHOT 0x2C
+#define VK_INSERT 0x2D
+#define VK_DELETE 0x2E
+#define VK_LWIN 0x5B
+#define VK_RWIN 0x5C
+#define VK_APPS 0x5D
+#define VK_NUMPAD0 0x60
+#define VK_MULTIPLY 0x6A
+#define VK_ADD 0x6B
+#define VK_SUBTRACT 0x6D
+#define VK_DECIMAL 0x6E
+#define VK_DIVIDE 0x6F
+#define VK_F1 0x70
+#define VK_NUMLOCK 0x90
+#define VK_SCROLL 0x91
+#define VK_OEM_1 0xBA
+#define VK_OEM_PLUS 0xBB
+#define VK_OEM_COMMA 0xBC
+#define VK_OEM_MINUS 0xBD
+#define VK_OEM_PERIOD 0xBE
+#define VK_OEM_2 0xBF
+#define VK_OEM_3 0xC0
+#define VK_OEM_4 0xDB
+#define VK_OEM_5 0xDC
+#define VK_OEM_6 0xDD
+#define VK_OEM_7 0xDE
+#define VK_OEM_102 0xE2
+// A typed character carried by a key-down (in bits 16..23 of lParam); TranslateMessage turns
+// it into WM_CHAR.
+#define VK_PACKET 0xE7
 
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
@@ -162,8 +217,12 @@ inline LPARAM MAKELPARAM(WORD lo, WORD hi) { return (LPARAM)(((DWORD)hi << 16) |
 
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
+#define PM_NOYIELD 0x0002
 
 #define MB_OK 0x00000000
+#define MB_ICONERROR 0x00000010
+#define MB_ICONWARNING 0x00000030
+#define MB_ICONINFORMATION 0x00000040
 #define IDOK 1
 
 #define CS_VREDRAW 0x0001

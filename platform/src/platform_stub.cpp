@@ -1,2 +1,0 @@
-// Placeholder until the layer's parts land.
-#include "platform_internal.h"
