@@ -1,0 +1,69 @@
+// The data-archive check over the platform's kernel file calls.
+#include "archive_check.h"
+
+#include "crc_table.h"
+#include "game_settings.h"
+#include "platform/win32.h"
+
+#include <new>
+
+namespace {
+
+constexpr uint32_t kNoCheckValue = 0xFFFFFFFFu;
+
+bool ArchiveMatches(const char* path, uint32_t expected) {
+    if (!DiskFileExists(path))
+        return true;
+    return FileCrc32(path) == expected;
+}
+
+} // namespace
+
+bool CheckDataArchives() {
+    if (!ArchiveMatches(".\\gfx.bnd", GFX_ARCHIVE_CHECK))
+        return false;
+    return ArchiveMatches(".\\sounds.bnd", SOUNDS_ARCHIVE_CHECK);
+}
+
+uint32_t FileCrc32(const char* path) {
+    HANDLE file =
+        CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return kNoCheckValue;
+    DWORD sizeHigh = 0;
+    DWORD size = GetFileSize(file, &sizeHigh);
+    if (size == INVALID_FILE_SIZE || sizeHigh != 0) {
+        CloseHandle(file);
+        return kNoCheckValue;
+    }
+    uint8_t* buffer = new (std::nothrow) uint8_t[size == 0 ? 1 : size];
+    if (!buffer) {
+        CloseHandle(file);
+        return kNoCheckValue;
+    }
+    // One read may deliver less than asked; only the whole file may be checked.
+    DWORD got = 0;
+    while (got < size) {
+        DWORD n = 0;
+        if (!ReadFile(file, buffer + got, size - got, &n, nullptr) || n == 0)
+            break;
+        got += n;
+    }
+    CloseHandle(file);
+    uint32_t reg = kNoCheckValue;
+    if (got == size) {
+        for (DWORD i = 0; i < size; ++i)
+            reg = g_crcTable.t[(reg ^ buffer[i]) & 0xFF] ^ (reg >> 8);
+    }
+    delete[] buffer;
+    return reg;
+}
+
+bool DiskFileExists(const char* path) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(path, &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(find);
+    return true;
+}

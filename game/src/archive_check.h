@@ -1,0 +1,12 @@
+// The integrity check of the two data archives, read straight from the working directory.
+#pragma once
+
+#include <cstdint>
+
+// Both archives that exist match their expected check values; a missing archive passes.
+bool CheckDataArchives();
+// The complement of the file's standard CRC-32; 0xFFFFFFFF when the file cannot be opened or
+// fewer bytes than its size can be read.
+uint32_t FileCrc32(const char* path);
+// Whether the path names anything on disk (a directory counts too); archives are not asked.
+bool DiskFileExists(const char* path);

@@ -1,0 +1,83 @@
+// Start-up and release of the game module.
+#include "game_module.h"
+
+#include "archive_check.h"
+#include "engine_interface.h"
+#include "game_globals.h"
+#include "game_settings.h"
+#include "highscore.h"
+#include "random.h"
+#include "state_factory.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+FontDesc GameFontDesc() {
+    FontDesc desc{};
+    std::snprintf(desc.texture, sizeof desc.texture, "%s", "xmasfont");
+    std::snprintf(desc.metrics, sizeof desc.metrics, "%s", "xmasfontdata.dat");
+    desc.cellWidth = 32;
+    desc.cellHeight = 32;
+    desc.columns = 16;
+    desc.rows = 16;
+    desc.firstChar = 0;
+    desc.blend = 1;
+    return desc;
+}
+
+} // namespace
+
+bool GameModule_Init(IEngine* engine) {
+    if (!CheckDataArchives())
+        return false;
+    RandomSeed(static_cast<uint32_t>(std::time(nullptr)));
+
+    g_engine = engine;
+    g_cameraHolder = engine->GetCameraHolder();
+    g_fileSystem = engine->GetFileSystemManager();
+    g_fontManager = engine->GetFontManager();
+    g_gfx = engine->GetGfx();
+    g_imageLoader = engine->GetImageManager();
+    g_inputManager = engine->GetInputManager();
+    g_input = engine->GetInput();
+    g_log = engine->GetLog();
+    g_memory = engine->GetMemoryService();
+    g_cursor = engine->GetCursor();
+    g_sound = engine->GetSound();
+    g_timer = engine->GetTimer();
+
+    engine->SetWindowTitle(GAME_WINDOW_TITLE);
+    // A missing archive leaves the working directory and the other archive; the file-system
+    // manager logs it.
+    if (g_fileSystem) {
+        g_fileSystem->MountFileSystem("gfx.bnd");
+        g_fileSystem->MountFileSystem("sounds.bnd");
+    }
+    if (g_cursor)
+        g_cursor->SetVisible(false);
+    CreateGameFont();
+    g_highscore.Init("hs.dat");
+    return true;
+}
+
+IEngineState* GameModule_CreateState(int id) { return CreateGameState(id); }
+
+void GameModule_Free() {
+    if (g_fontManager && g_font)
+        g_fontManager->ReleaseFont(&g_font);
+}
+
+void CreateGameFont() {
+    if (!g_fontManager)
+        return;
+    FontDesc desc = GameFontDesc();
+    g_font = g_fontManager->CreateFont(&desc);
+    if (!g_font) {
+        if (g_log)
+            g_log->Log("CreateGameFont FAILED couldn't create the game font");
+        return;
+    }
+    g_font->SetBaseSize(50, 50);
+}

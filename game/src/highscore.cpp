@@ -1,0 +1,198 @@
+// CHighscore: defaults, insertion, queries and the "hs.dat" file.
+#include "highscore.h"
+
+#include "check_value.h"
+#include "file_interface.h"
+#include "game_globals.h"
+#include "game_settings.h"
+#include "log_interface.h"
+#include "platform/win32.h"
+
+#include <cstdio>
+#include <cstring>
+
+CHighscore g_highscore;
+
+namespace {
+
+struct DefaultEntry {
+    const char* name;
+    uint32_t score;
+};
+
+const DefaultEntry kDefaults[HIGHSCORE_COUNT] = {
+    {"Velnia", 10000}, {"Jastu", 7500}, {"Orvik", 5000}, {"Pemm", 2500}, {"Holly", 1000},
+};
+
+template <size_t N> HighscoreText FieldText(const char (&field)[N]) {
+    static_assert(N < sizeof(HighscoreText::text), "the field fits with its NUL");
+    HighscoreText out{};
+    size_t length = strnlen(field, N);
+    std::memcpy(out.text, field, length);
+    out.text[length] = '\0';
+    return out;
+}
+
+void PutU32(uint8_t* out, uint32_t v) {
+    out[0] = static_cast<uint8_t>(v);
+    out[1] = static_cast<uint8_t>(v >> 8);
+    out[2] = static_cast<uint8_t>(v >> 16);
+    out[3] = static_cast<uint8_t>(v >> 24);
+}
+
+uint32_t GetU32(const uint8_t* in) {
+    return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
+           static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[3]) << 24;
+}
+
+void FillEntry(HighscoreEntry* entry, const char* name, size_t nameLength, uint32_t score,
+               uint32_t level) {
+    std::memset(entry->name, 0, sizeof entry->name);
+    std::memcpy(entry->name, name, nameLength);
+    entry->score = score;
+    entry->level = level;
+    entry->nameCheck = CheckValue_String(entry->name, CHECK_VALUE_START);
+    entry->scoreCheck = CheckValue_Int(static_cast<int32_t>(score), CHECK_VALUE_START);
+    entry->onlineId = -1;
+}
+
+void LogLine(const char* line) {
+    if (g_log)
+        g_log->Log("%s", line);
+}
+
+} // namespace
+
+HighscoreText HighscoreEntry::GetName() const { return FieldText(name); }
+
+HighscoreText HighscoreEntry::GetOnlineName() const { return FieldText(onlineName); }
+
+void WriteHighscoreRecord(const HighscoreEntry& entry, uint8_t* out) {
+    std::memcpy(out + 0, entry.name, 19);
+    std::memcpy(out + 19, entry.onlineName, 21);
+    PutU32(out + 40, entry.nameCheck);
+    PutU32(out + 44, entry.score);
+    PutU32(out + 48, entry.scoreCheck);
+    PutU32(out + 52, entry.level);
+    out[56] = entry.uploaded;
+    std::memcpy(out + 57, entry.reserved, 3);
+    PutU32(out + 60, static_cast<uint32_t>(entry.onlineId));
+}
+
+void ReadHighscoreRecord(const uint8_t* in, HighscoreEntry* entry) {
+    std::memcpy(entry->name, in + 0, 19);
+    std::memcpy(entry->onlineName, in + 19, 21);
+    entry->nameCheck = GetU32(in + 40);
+    entry->score = GetU32(in + 44);
+    entry->scoreCheck = GetU32(in + 48);
+    entry->level = GetU32(in + 52);
+    entry->uploaded = in[56];
+    std::memcpy(entry->reserved, in + 57, 3);
+    entry->onlineId = static_cast<int32_t>(GetU32(in + 60));
+}
+
+CHighscore::CHighscore() { std::memset(entries, 0, sizeof entries); }
+
+bool CHighscore::Init(std::string name) {
+    fileName = name;
+    lastIndex = -1;
+    File_Load();
+    return true;
+}
+
+void CHighscore::File_Load() {
+    // Records the file does not supply whole keep their defaults, so no record of zeros can
+    // pass for a score that waits to be uploaded.
+    SetDefaults();
+    if (!g_fileSystem || !g_fileSystem->FileExists(fileName))
+        return;
+    IFile* file = g_fileSystem->OpenFile(fileName, FILE_READ);
+    if (!file) {
+        LogLine("CHighscore::File_Load FAILED couldn't load high score list");
+        return;
+    }
+    int size = file->GetSize();
+    int wanted = size < HIGHSCORE_FILE_SIZE ? size : HIGHSCORE_FILE_SIZE;
+    uint8_t bytes[HIGHSCORE_FILE_SIZE];
+    bool read = wanted > 0 && file->Read(bytes, wanted);
+    g_fileSystem->CloseFile(&file);
+    if (!read)
+        return;
+    for (int i = 0; i < wanted / HIGHSCORE_RECORD_SIZE; ++i)
+        ReadHighscoreRecord(bytes + i * HIGHSCORE_RECORD_SIZE, &entries[i]);
+}
+
+void CHighscore::File_Save() {
+    const char* failed = "CHighscore::File_Save FAILED couldn't save high score list";
+    if (!g_fileSystem) {
+        LogLine(failed);
+        return;
+    }
+    uint8_t bytes[HIGHSCORE_FILE_SIZE];
+    for (int i = 0; i < HIGHSCORE_COUNT; ++i)
+        WriteHighscoreRecord(entries[i], bytes + i * HIGHSCORE_RECORD_SIZE);
+
+    // Writes go to the working directory, the first file system mounted.
+    std::string tempName = fileName + ".tmp";
+    std::string tempPath = platform::NativePath(".\\" + tempName);
+    IFile* file = g_fileSystem->OpenFile(tempName, FILE_WRITE_TRUNCATE);
+    if (!file) {
+        LogLine(failed);
+        return;
+    }
+    bool written = file->Write(bytes, HIGHSCORE_FILE_SIZE);
+    g_fileSystem->CloseFile(&file);
+    if (!written || std::rename(tempPath.c_str(), platform::NativePath(".\\" + fileName).c_str())) {
+        std::remove(tempPath.c_str());
+        LogLine(failed);
+    }
+}
+
+void CHighscore::SetDefaults() {
+    std::memset(entries, 0, sizeof entries);
+    for (int i = 0; i < HIGHSCORE_COUNT; ++i) {
+        FillEntry(&entries[i], kDefaults[i].name, std::strlen(kDefaults[i].name),
+                  kDefaults[i].score, 0);
+        entries[i].uploaded = 1;
+    }
+}
+
+int CHighscore::FindPosition(uint32_t score) {
+    for (int i = 0; i < HIGHSCORE_COUNT; ++i) {
+        if (score > entries[i].score)
+            return i;
+    }
+    return -1;
+}
+
+bool CHighscore::Insert(uint32_t score, uint32_t level, std::string name) {
+    int pos = FindPosition(score);
+    if (pos < 0)
+        return false;
+    for (int i = HIGHSCORE_COUNT - 1; i > pos; --i)
+        entries[i] = entries[i - 1];
+    HighscoreEntry& entry = entries[pos];
+    FillEntry(&entry, name.c_str(), strnlen(name.c_str(), HIGHSCORE_MAX_NAME_LENGTH), score, level);
+    entry.uploaded = 0;
+    lastIndex = pos;
+    File_Save();
+    return true;
+}
+
+HighscoreEntry* CHighscore::GetEntryToUpload() {
+    for (HighscoreEntry& entry : entries) {
+        if (entry.uploaded == 0)
+            return &entry;
+        if (entry.onlineId != -1)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+HighscoreEntry* CHighscore::GetBestRankedEntry() {
+    for (HighscoreEntry& entry : entries) {
+        if (entry.uploaded == 1 && entry.onlineId != -1)
+            return &entry;
+    }
+    return nullptr;
+}

@@ -1,0 +1,10 @@
+// The module's three exported entry points.
+#include "engine_interface.h"
+#include "game_module.h"
+#include "module_export.h"
+
+MODULE_EXPORT bool InitGameDLL(IEngine* engine) { return GameModule_Init(engine); }
+
+MODULE_EXPORT IEngineState* CreateEngineState(int id) { return GameModule_CreateState(id); }
+
+MODULE_EXPORT void FreeGameDLL() { GameModule_Free(); }

@@ -1,0 +1,198 @@
+// Test-side engine services for the game: a log that keeps its lines, a file-system manager over
+// real files in the working directory, font, cursor and sound objects that record their calls,
+// an engine that hands them out and records the order of its getters, and a fresh temporary
+// working directory per test.
+#pragma once
+
+#include "engine_interface.h"
+#include "sound_interface.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class IGfxAPI;
+
+class CTestLog : public ILog {
+public:
+    __attribute__((format(printf, 2, 3))) void Log(const char* format, ...) override;
+    void SetEnabled(bool enabled) override { this->enabled = enabled; }
+    bool Has(const std::string& line) const;
+
+    std::vector<std::string> lines;
+    bool enabled = true;
+};
+
+// Files of the working directory, as the engine's directory file system opens them; mounted
+// archives are only recorded.
+class CDiskFileSystemManager : public IFileSystemManager {
+public:
+    void CloseFile(IFile** file) override;
+    bool FileExists(const std::string& name) override;
+    IFile* OpenFile(const std::string& name, int mode) override;
+    void MountFileSystem(const std::string& path) override { mounts.push_back(path); }
+
+    std::vector<std::string> mounts;
+    std::vector<std::string> opened;     // "name mode" of every open asked for
+    std::vector<std::string> unopenable; // names that exist but refuse to open
+    bool failWrites = false;             // every write fails, as on a full disk
+};
+
+class CTestFont : public IFont {
+public:
+    void DrawBegin() override {}
+    void DrawEnd() override {}
+    void DrawFloat(float, int, int) override {}
+    void DrawIntL(int, int, int) override {}
+    void DrawIntR(int, int, int) override {}
+    void DrawString(const char*, int, int) override {}
+    void DrawStringR(const char*, int, int) override {}
+    int GetDrawWidth() override { return baseWidth; }
+    int GetDrawHeight() override { return baseHeight; }
+    void ResetSize() override {}
+    void SetBaseSize(int width, int height) override {
+        baseWidth = width;
+        baseHeight = height;
+    }
+    void SetSize(int, int) override {}
+    int GetCharAdvance(int) override { return 0; }
+    int GetTextWidth(const char*) override { return 0; }
+    int GetIntWidth(int) override { return 0; }
+    bool Init(const FontDesc*) override { return true; }
+
+    int baseWidth = 0;
+    int baseHeight = 0;
+};
+
+class CTestFontManager : public IFontManager {
+public:
+    IFont* CreateFont(const FontDesc* desc) override;
+    void ReleaseFont(IFont** font) override;
+
+    std::vector<FontDesc> created;
+    int released = 0;
+    bool refuse = false; // CreateFont gives NULL
+};
+
+class CTestCursor : public IMouseCursor {
+public:
+    const float* GetHotSpot() override { return hotSpot; }
+    bool HasMoved() override { return false; }
+    void SetSize(int) override {}
+    void SetOffset(float, float) override {}
+    void SetPosition(float, float) override {}
+    void SetVisible(bool visible) override { visibility.push_back(visible); }
+
+    float hotSpot[3] = {0, 0, 0};
+    std::vector<bool> visibility;
+};
+
+// Every call as a line: "Sfx_Add 1 launch_rocket 4", "Sfx_Play 5", "Sfx_Delete 23".
+class CTestSound : public ISoundAPI {
+public:
+    bool Init(HWND) override { return true; }
+    void Shutdown() override {}
+    bool IsEnabled() override { return enabled; }
+    void SetEnabled(bool on) override { enabled = on; }
+    void Release() override {}
+    void Pause() override {}
+    void Resume() override {}
+    void Stop() override {}
+    bool Mod_Free() override { return true; }
+    bool Mod_Load(std::string) override { return true; }
+    bool Mod_Play() override { return true; }
+    bool Mod_Restart() override { return true; }
+    void Mod_SetVolume(int) override {}
+    bool Mod_Stop() override { return true; }
+    void Sfx_Add(int id, std::string name, int maxPlaybacks) override;
+    void Sfx_Delete(int id) override;
+    void Sfx_DeleteAll() override {}
+    void Sfx_Play(int id) override;
+    void Sfx_SetVolume(int) override {}
+    void Sfx_Stop(int) override {}
+
+    std::vector<std::string> calls;
+    bool enabled = true;
+};
+
+class CTestEngine : public IEngine {
+public:
+    CCameraHolder* GetCameraHolder() override { return Got("GetCameraHolder", &cameraHolder); }
+    IFileSystemManager* GetFileSystemManager() override {
+        return Got("GetFileSystemManager", &files);
+    }
+    IFontManager* GetFontManager() override { return Got("GetFontManager", &fonts); }
+    IImageManager* GetImageManager() override {
+        return Got<IImageManager>("GetImageManager", nullptr);
+    }
+    IInputManager* GetInputManager() override {
+        return Got<IInputManager>("GetInputManager", nullptr);
+    }
+    IInput* GetInput() override { return Got<IInput>("GetInput", nullptr); }
+    IGfxAPI* GetGfx() override { return Got("GetGfx", gfx); }
+    ILog* GetLog() override { return Got("GetLog", &log); }
+    IMemoryService* GetMemoryService() override {
+        return Got<IMemoryService>("GetMemoryService", nullptr);
+    }
+    IMouseCursor* GetCursor() override { return Got("GetCursor", &cursor); }
+    ISoundAPI* GetSound() override { return Got("GetSound", &sound); }
+    ITimer* GetTimer() override { return Got<ITimer>("GetTimer", nullptr); }
+    IVarManager* GetVarManager() override { return Got<IVarManager>("GetVarManager", nullptr); }
+    HINSTANCE GetInstance() override { return nullptr; }
+    HWND GetWindow() override { return nullptr; }
+    void Quit() override { calls.push_back("Quit"); }
+    int GetLanguage() override { return language; }
+    void SetLanguage(int id) override { language = id; }
+    void BroadcastMessage(uint32_t mask, int message, void*) override {
+        calls.push_back("BroadcastMessage " + std::to_string(mask) + " " + std::to_string(message));
+    }
+    void SetWindowTitle(const char* text) override {
+        calls.push_back(std::string("SetWindowTitle ") + text);
+    }
+    void SetWindowMenu(const HMENU*) override {}
+    void SetTimingLog(bool) override {}
+    void EnterState(int id) override { calls.push_back("EnterState " + std::to_string(id)); }
+    void ChangeState(int id) override { calls.push_back("ChangeState " + std::to_string(id)); }
+    void SetExitURLAndQuit(const char*) override {}
+    void SetExitURL(const char*) override {}
+    void SetTextInputReceiver(IEngineState*) override {}
+
+    // The getters asked for, in order; the actions in calls.
+    std::vector<std::string> getters;
+    std::vector<std::string> calls;
+    int language = 0;
+
+    CCameraHolder cameraHolder;
+    CDiskFileSystemManager files;
+    CTestFontManager fonts;
+    CTestLog log;
+    CTestCursor cursor;
+    CTestSound sound;
+    IGfxAPI* gfx = nullptr;
+
+private:
+    template <class T> T* Got(const char* name, T* service) {
+        getters.push_back(name);
+        return service;
+    }
+};
+
+// Clears every game module global, so each test starts as the module does when loaded.
+void ResetGameGlobals();
+
+// A fresh empty directory that is the working directory while the object lives.
+class CTempWorkDir {
+public:
+    CTempWorkDir();
+    ~CTempWorkDir();
+    CTempWorkDir(const CTempWorkDir&) = delete;
+    CTempWorkDir& operator=(const CTempWorkDir&) = delete;
+
+    std::filesystem::path path;
+
+private:
+    std::filesystem::path m_previous;
+};
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
