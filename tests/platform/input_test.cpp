@@ -1,0 +1,2 @@
+// Placeholder while the input tests are written.
+#include <gtest/gtest.h>

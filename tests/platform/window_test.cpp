@@ -1,0 +1,2 @@
+// Placeholder while the window tests are written.
+#include <gtest/gtest.h>
