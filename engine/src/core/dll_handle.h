@@ -22,3 +22,8 @@ public:
     HMODULE module = nullptr;
     bool loaded = false;
 };
+
+// An entry point as the function type it really has.
+template <class Function> Function ProcAs(FARPROC proc) {
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(proc));
+}

@@ -1,0 +1,44 @@
+// The engine log and its file sink.
+#include "log.h"
+
+#include "platform/win32.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+CLogFile::CLogFile(const char* fileName) {
+    std::strncpy(m_fileName, fileName, sizeof(m_fileName) - 1);
+    m_fileName[sizeof(m_fileName) - 1] = '\0';
+    Open();
+}
+
+void CLogFile::Open() {
+    const std::string path = platform::NativePath(m_fileName);
+    m_stream.open(path, std::ios::out | std::ios::trunc);
+    m_stream.close();
+    m_stream.clear();
+    m_stream.open(path, std::ios::out | std::ios::app);
+}
+
+void CLogFile::WriteLine(const char* text) {
+    if (!m_stream.good())
+        return;
+    m_stream << text << "\n";
+    m_stream.flush();
+}
+
+CLog::CLog(ILogSink* sink) : m_enabled(true), m_sink(sink) {}
+
+CLog::~CLog() { delete m_sink; }
+
+void CLog::Log(const char* format, ...) {
+    if (!m_enabled || !m_sink)
+        return;
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    m_sink->WriteLine(line);
+}
