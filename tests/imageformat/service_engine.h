@@ -1,5 +1,5 @@
-// An engine that hands out the given file system, log and memory service and nothing else:
-// enough for a plug-in's entry point.
+// An engine that hands out the given file system, log and memory service (and an image manager
+// when one is set) and nothing else: enough for a plug-in's entry point.
 #pragma once
 
 #include "engine_interface.h"
@@ -9,10 +9,10 @@ public:
     CServiceEngine(IFileSystemManager* files, ILog* log, IMemoryService* memory)
         : m_files(files), m_log(log), m_memory(memory) {}
 
-    CCameraHolder* GetCameraHolder() override { return nullptr; }
+    CCameraHolder* GetCameraHolder() override { return &cameraHolder; }
     IFileSystemManager* GetFileSystemManager() override { return m_files; }
     IFontManager* GetFontManager() override { return nullptr; }
-    IImageManager* GetImageManager() override { return nullptr; }
+    IImageManager* GetImageManager() override { return imageManager; }
     IInputManager* GetInputManager() override { return nullptr; }
     IInput* GetInput() override { return nullptr; }
     IGfxAPI* GetGfx() override { return nullptr; }
@@ -40,6 +40,10 @@ public:
     void SetExitURLAndQuit(const char* url) override { (void)url; }
     void SetExitURL(const char* url) override { (void)url; }
     void SetTextInputReceiver(IEngineState* state) override { (void)state; }
+
+    // For a renderer module: the images it loads by name.
+    IImageManager* imageManager = nullptr;
+    CCameraHolder cameraHolder;
 
 private:
     IFileSystemManager* m_files;
