@@ -86,11 +86,17 @@ public:
     // The calls from index first on that start with prefix.
     std::vector<std::string> Calls(const std::string& prefix, size_t first = 0) const;
 
+    // Off: not one call is recorded, and nothing is allocated.
+    void SetRecording(bool on) {
+        recording = on;
+        textures.calls = on ? &calls : nullptr;
+    }
+
     std::vector<std::string> calls;
     CRecordingTextures textures;
-    bool recording = true;
 
 private:
+    bool recording = true;
     void Record(const char* name) {
         if (recording)
             calls.push_back(name);
