@@ -2,7 +2,9 @@
 // how the formats are ordered, and which format reads which image.
 #include "image_loader.h"
 
+#include "bnd_writer.h"
 #include "engine_globals.h"
+#include "file_system_manager.h"
 #include "image_format_interface.h"
 #include "imageformat/disk_files.h"
 #include "imageformat/service_engine.h"
@@ -215,6 +217,41 @@ TEST_F(ImageLoaderLoadTest, DamagedFileIsTheFirstFormatsFailure) {
     EXPECT_EQ(log.lines,
               std::vector<std::string>{"CEasel::Load FAILED unknown fileformat: paket2.tga"});
     EXPECT_EQ(image.width, 0);
+}
+
+// The engine's own file systems: the working directory first, then the archive.
+TEST_F(ImageLoaderTest, LooseFileOverridesTheArchiveMember) {
+    const std::vector<uint8_t> inArchive = TopDownRgb(1, 1, {200, 0, 0}).Bytes();
+    ASSERT_TRUE(WriteArchive(dir.File("gfx.bnd"),
+                             {{"mousecursor.tga", inArchive}, {"paket1.tga", inArchive}}));
+    CFileSystemManager manager;
+    manager.MountFileSystem("");
+    manager.MountFileSystem("gfx.bnd");
+    ASSERT_EQ(manager.FileSystems().size(), 2u);
+    CServiceEngine archiveEngine{&manager, &log, &memory};
+    g_engine = &archiveEngine;
+    g_fileSystem = &manager;
+    Install("easel");
+    Enumerate();
+
+    CImage fromArchive;
+    ASSERT_TRUE(loader->LoadImage("mousecursor", &fromArchive));
+    EXPECT_EQ(std::vector<uint8_t>(fromArchive.pixels, fromArchive.pixels + 3),
+              (std::vector<uint8_t>{200, 0, 0}));
+    memory.Free(reinterpret_cast<void**>(&fromArchive.pixels));
+
+    ASSERT_TRUE(WriteBytes(dir.File("mousecursor.tga"), TopDownRgb(1, 1, {0, 0, 200}).Bytes()));
+    CImage loose;
+    ASSERT_TRUE(loader->LoadImage("mousecursor", &loose));
+    EXPECT_EQ(std::vector<uint8_t>(loose.pixels, loose.pixels + 3),
+              (std::vector<uint8_t>{0, 0, 200}));
+    memory.Free(reinterpret_cast<void**>(&loose.pixels));
+
+    CImage missing;
+    EXPECT_FALSE(loader->LoadImage("paket2", &missing));
+    EXPECT_EQ(log.lines.back(), "CImageLoader::LoadImage FAILED File not found: paket2");
+    delete loader;
+    loader = nullptr;
 }
 
 TEST_F(ImageLoaderLoadTest, NamesReachTheLogAsText) {

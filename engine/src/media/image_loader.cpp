@@ -32,9 +32,7 @@ bool CImageLoader::LoadImage(const std::string& name, CImage* image) {
 }
 
 bool CImageLoader::InitDLL(CDllHandle* dll) {
-    // Through the generic function type, the one cast the compiler takes as deliberate.
-    auto entry = reinterpret_cast<GetImageFormatFn>(
-        reinterpret_cast<void (*)()>(dll->GetProc("GetImageFormat")));
+    GetImageFormatFn entry = ProcAs<GetImageFormatFn>(dll->GetProc("GetImageFormat"));
     if (!entry) {
         g_log->Log("CImageLoader::InitDLL FAILED Couldn't locate function GetImageFormat");
         return false;
