@@ -140,17 +140,19 @@ public:
     IFileSystemManager* GetFileSystemManager() override {
         return Got("GetFileSystemManager", &files);
     }
-    IFontManager* GetFontManager() override { return Got("GetFontManager", nullptr); }
+    IFontManager* GetFontManager() override { return Got<IFontManager>("GetFontManager", nullptr); }
     IImageManager* GetImageManager() override { return Got("GetImageManager", &images); }
-    IInputManager* GetInputManager() override { return Got("GetInputManager", nullptr); }
-    IInput* GetInput() override { return Got("GetInput", nullptr); }
-    IGfxAPI* GetGfx() override { return Got("GetGfx", nullptr); }
+    IInputManager* GetInputManager() override {
+        return Got<IInputManager>("GetInputManager", nullptr);
+    }
+    IInput* GetInput() override { return Got<IInput>("GetInput", nullptr); }
+    IGfxAPI* GetGfx() override { return Got<IGfxAPI>("GetGfx", nullptr); }
     ILog* GetLog() override { return Got("GetLog", withLog ? &log : nullptr); }
     IMemoryService* GetMemoryService() override { return Got("GetMemoryService", &memory); }
-    IMouseCursor* GetCursor() override { return Got("GetCursor", nullptr); }
-    ISoundAPI* GetSound() override { return Got("GetSound", nullptr); }
+    IMouseCursor* GetCursor() override { return Got<IMouseCursor>("GetCursor", nullptr); }
+    ISoundAPI* GetSound() override { return Got<ISoundAPI>("GetSound", nullptr); }
     ITimer* GetTimer() override { return Got("GetTimer", &timer); }
-    IVarManager* GetVarManager() override { return Got("GetVarManager", nullptr); }
+    IVarManager* GetVarManager() override { return Got<IVarManager>("GetVarManager", nullptr); }
     HINSTANCE GetInstance() override { return nullptr; }
     HWND GetWindow() override { return nullptr; }
     void Quit() override {}
