@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 
@@ -153,6 +155,43 @@ void CTestSound::Sfx_Add(int id, std::string name, int maxPlaybacks) {
 void CTestSound::Sfx_Delete(int id) { calls.push_back("Sfx_Delete " + std::to_string(id)); }
 
 void CTestSound::Sfx_Play(int id) { calls.push_back("Sfx_Play " + std::to_string(id)); }
+
+void* CTestMemory::Alloc(void** out, int bytes) {
+    *out = bytes > 0 ? std::malloc(size_t(bytes)) : nullptr;
+    if (*out)
+        ++outstanding;
+    return *out;
+}
+
+void CTestMemory::Free(void** block) {
+    if (!*block)
+        return;
+    std::free(*block);
+    *block = nullptr;
+    --outstanding;
+}
+
+bool CTestImages::LoadImage(const std::string& name, CImage* image) {
+    for (const auto& entry : m_pictures) {
+        if (entry.first != name)
+            continue;
+        const Picture& p = entry.second;
+        void* block = nullptr;
+        if (!m_memory->Alloc(&block, int(p.rgba.size())))
+            return false;
+        std::memcpy(block, p.rgba.data(), p.rgba.size());
+        image->pixels = static_cast<uint8_t*>(block);
+        image->bytesPerPixel = 4;
+        image->width = p.width;
+        image->height = p.height;
+        return true;
+    }
+    return false;
+}
+
+void CTestImages::Add(const std::string& name, int width, int height, std::vector<uint8_t> rgba) {
+    m_pictures.push_back({name, {width, height, std::move(rgba)}});
+}
 
 void ResetGameGlobals() {
     g_engine = nullptr;

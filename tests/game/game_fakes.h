@@ -115,6 +115,34 @@ public:
     bool enabled = true;
 };
 
+// Memory from the C heap, counting blocks still out.
+class CTestMemory : public IMemoryService {
+public:
+    void* Alloc(void** out, int bytes) override;
+    void Free(void** block) override;
+    void CreateList(IPointerList** out) override { *out = nullptr; }
+    void ReleaseList(IPointerList** list) override { *list = nullptr; }
+
+    int outstanding = 0;
+};
+
+// Images made in memory: RGBA rows, first row at the top.
+class CTestImages : public IImageManager {
+public:
+    explicit CTestImages(IMemoryService* memory) : m_memory(memory) {}
+    bool LoadImage(const std::string& name, CImage* image) override;
+    void Add(const std::string& name, int width, int height, std::vector<uint8_t> rgba);
+
+private:
+    struct Picture {
+        int width;
+        int height;
+        std::vector<uint8_t> rgba;
+    };
+    IMemoryService* m_memory;
+    std::vector<std::pair<std::string, Picture>> m_pictures;
+};
+
 class CTestEngine : public IEngine {
 public:
     CCameraHolder* GetCameraHolder() override { return Got("GetCameraHolder", &cameraHolder); }
@@ -122,18 +150,14 @@ public:
         return Got("GetFileSystemManager", &files);
     }
     IFontManager* GetFontManager() override { return Got("GetFontManager", &fonts); }
-    IImageManager* GetImageManager() override {
-        return Got<IImageManager>("GetImageManager", nullptr);
-    }
+    IImageManager* GetImageManager() override { return Got("GetImageManager", images); }
     IInputManager* GetInputManager() override {
         return Got<IInputManager>("GetInputManager", nullptr);
     }
     IInput* GetInput() override { return Got<IInput>("GetInput", nullptr); }
     IGfxAPI* GetGfx() override { return Got("GetGfx", gfx); }
     ILog* GetLog() override { return Got("GetLog", &log); }
-    IMemoryService* GetMemoryService() override {
-        return Got<IMemoryService>("GetMemoryService", nullptr);
-    }
+    IMemoryService* GetMemoryService() override { return Got("GetMemoryService", memory); }
     IMouseCursor* GetCursor() override { return Got("GetCursor", &cursor); }
     ISoundAPI* GetSound() override { return Got("GetSound", &sound); }
     ITimer* GetTimer() override { return Got<ITimer>("GetTimer", nullptr); }
@@ -169,6 +193,8 @@ public:
     CTestCursor cursor;
     CTestSound sound;
     IGfxAPI* gfx = nullptr;
+    IImageManager* images = nullptr;
+    IMemoryService* memory = nullptr;
 
 private:
     template <class T> T* Got(const char* name, T* service) {
