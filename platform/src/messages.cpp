@@ -30,7 +30,7 @@ bool g_quitPending = false;
 int g_quitCode = 0;
 Uint16 g_messageMods = 0;
 std::atomic<bool> g_waiting{false};
-Uint32 g_wakeEvent = 0;
+std::atomic<Uint32> g_wakeEvent{0};
 
 MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG msg{};
@@ -39,18 +39,19 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     msg.wParam = wParam;
     msg.lParam = lParam;
     msg.time = timeGetTime();
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        int x = 0;
-        int y = 0;
-        SDL_GetMouseState(&x, &y);
-        msg.pt = {x, y};
-    }
     return msg;
 }
 
+// Input messages are made on the main thread, while events are pumped; they carry the pointer's
+// position in the window.
 void QueueInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Uint16 mods = 0) {
+    InputMessage input{MakeMessage(window, message, wParam, lParam), mods};
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    input.msg.pt = {x, y};
     std::lock_guard<std::mutex> hold(g_lock);
-    g_input.push_back({MakeMessage(window, message, wParam, lParam), mods});
+    g_input.push_back(input);
 }
 
 void QueueSize(HWND window, WPARAM kind, int width, int height) {
@@ -177,6 +178,16 @@ bool Matches(const MSG& msg, HWND filter, UINT filterMin, UINT filterMax) {
     return msg.message >= filterMin && msg.message <= filterMax;
 }
 
+// A message from another thread ends a WaitMessage that is blocked in SDL.
+void WakeWaiter() {
+    Uint32 wakeEvent = g_wakeEvent.load();
+    if (g_waiting.load() && wakeEvent != 0) {
+        SDL_Event wake{};
+        wake.type = wakeEvent;
+        SDL_PushEvent(&wake);
+    }
+}
+
 bool AnythingQueued() {
     std::lock_guard<std::mutex> hold(g_lock);
     return !g_posted.empty() || !g_input.empty() || g_quitPending;
@@ -269,8 +280,9 @@ BOOL TranslateMessage(const MSG* msg) {
                                (mods & KMOD_ALT) != 0);
     }
     if (c) {
+        MSG typed = MakeMessage(msg->hwnd, WM_CHAR, c, msg->lParam);
         std::lock_guard<std::mutex> hold(g_lock);
-        g_posted.push_back(MakeMessage(msg->hwnd, WM_CHAR, c, msg->lParam));
+        g_posted.push_back(typed);
     }
     return TRUE;
 }
@@ -284,22 +296,22 @@ LRESULT DispatchMessageA(const MSG* msg) {
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window && !IsLiveWindow(window))
         return FALSE;
+    MSG posted = MakeMessage(window, message, wParam, lParam);
     {
         std::lock_guard<std::mutex> hold(g_lock);
-        g_posted.push_back(MakeMessage(window, message, wParam, lParam));
+        g_posted.push_back(posted);
     }
-    if (g_waiting.load() && g_wakeEvent != 0) {
-        SDL_Event wake{};
-        wake.type = g_wakeEvent;
-        SDL_PushEvent(&wake);
-    }
+    WakeWaiter();
     return TRUE;
 }
 
 void PostQuitMessage(int exitCode) {
-    std::lock_guard<std::mutex> hold(g_lock);
-    g_quitPending = true;
-    g_quitCode = exitCode;
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        g_quitPending = true;
+        g_quitCode = exitCode;
+    }
+    WakeWaiter();
 }
 
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
