@@ -1,2 +1,4 @@
-// The program entry (shell until the engine host lands).
-int main() { return 0; }
+// The program entry: the engine's outer shell does everything.
+#include "win_main.h"
+
+int main() { return WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL); }
