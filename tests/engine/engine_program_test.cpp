@@ -1,0 +1,688 @@
+// The real engine program, started in a fresh working directory under its own X server with
+// fixture modules in place of the renderer, the sound plug-in and the game: its log, its
+// recorded message boxes, its frame loop, state changes, broadcasts, Escape and input.
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const double kTimeout = 30.0;
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The numbers in a line such as "S3 Frame 12 updates 3 seconds 0.004".
+std::vector<double> Numbers(const std::string& line) {
+    std::vector<double> numbers;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) {
+        char* end = nullptr;
+        const double value = std::strtod(word.c_str(), &end);
+        if (end && *end == '\0' && end != word.c_str())
+            numbers.push_back(value);
+    }
+    return numbers;
+}
+
+class EngineProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under tests/with_display.sh";
+        m_config = {{"fullscreen", "bool fullscreen=0"},
+                    {"log", "bool log=1"},
+                    {"xres", "int xres=640"},
+                    {"yres", "int yres=480"},
+                    {"gfxdll", "string gfxdll=fixture_gfx.so"},
+                    {"sounddll", "string sounddll=fixture_sound.so"},
+                    {"gamedll", "string gamedll=fixture_game.so"}};
+        for (const char* module : {"fixture_gfx.so", "fixture_sound.so", "fixture_game.so",
+                                   "fixture_game_nofactory.so", "fixture_empty.so"})
+            fs::create_symlink(fs::path(FIXTURE_MODULE_DIR) / module, dir / module);
+    }
+
+    void TearDown() override {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+        if (HasFailure()) {
+            std::printf("---- log.txt\n%s\n---- standard error\n%s\n---- recorded\n%s\n",
+                        ReadWholeFile(dir / "log.txt").c_str(),
+                        ReadWholeFile(dir / "stderr.txt").c_str(),
+                        ReadWholeFile(dir / "record.txt").c_str());
+        }
+    }
+
+    // A config.dat line of the given key in place of the default one (an empty line drops it).
+    void Config(const std::string& key, const std::string& line) { m_config[key] = line; }
+    void Fixture(const std::string& key, const std::string& value) { m_fixture[key] = value; }
+
+    void Start() {
+        std::string config;
+        for (const auto& entry : m_config) {
+            if (!entry.second.empty())
+                config += entry.second + "\n";
+        }
+        WriteWholeFile(dir / "config.dat", config);
+        std::string fixture;
+        for (const auto& entry : m_fixture)
+            fixture += entry.first + "=" + entry.second + "\n";
+        WriteWholeFile(dir / "fixture.cfg", fixture);
+
+        const std::string program = std::string(RUN_DIR) + "/engine";
+        const std::string record = (dir / "record.txt").string();
+        const std::string errors = (dir / "stderr.txt").string();
+        m_pid = fork();
+        ASSERT_GE(m_pid, 0);
+        if (m_pid == 0) {
+            if (chdir(dir.Path().c_str()) != 0)
+                _exit(126);
+            const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) {
+                dup2(fd, 2);
+                dup2(fd, 1);
+            }
+            setenv("TARNWICK_RECORD", record.c_str(), 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (!std::getenv("SDL_VIDEODRIVER"))
+                setenv("SDL_VIDEODRIVER", "x11", 1);
+            execl(program.c_str(), program.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+    }
+
+    // The program's exit status; -1 when it did not end in time (it is then killed).
+    int WaitForExit(double seconds = kTimeout) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (m_pid > 0) {
+            int status = 0;
+            const pid_t done = waitpid(m_pid, &status, WNOHANG);
+            if (done == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            if (std::chrono::steady_clock::now() > until) {
+                ADD_FAILURE() << "the program did not end within " << seconds << " s";
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, nullptr, 0);
+                m_pid = -1;
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
+
+    bool Running() {
+        if (m_pid <= 0)
+            return false;
+        int status = 0;
+        return waitpid(m_pid, &status, WNOHANG) == 0;
+    }
+
+    std::vector<std::string> Log() { return SplitLines(ReadWholeFile(dir / "log.txt")); }
+    std::vector<std::string> Records() { return SplitLines(ReadWholeFile(dir / "record.txt")); }
+
+    // Waits until the log holds a line that passes the test, after line index from.
+    int WaitForLine(const std::function<bool(const std::string&)>& test, size_t from = 0,
+                    double seconds = kTimeout) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            const std::vector<std::string> lines = Log();
+            for (size_t i = from; i < lines.size(); ++i) {
+                if (test(lines[i]))
+                    return (int)i;
+            }
+            if (!Running() || std::chrono::steady_clock::now() > until) {
+                ADD_FAILURE() << "no such log line appeared";
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    int WaitForPrefix(const std::string& prefix, size_t from = 0) {
+        return WaitForLine([&](const std::string& l) { return StartsWith(l, prefix); }, from);
+    }
+
+    void Xdo(const std::string& arguments) {
+        const std::string command = "timeout 10 xdotool " + arguments + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    // Gives the program's window the keyboard.
+    void FocusWindow() { Xdo("search --sync --name '^Tarnwick$' windowfocus --sync"); }
+
+    // A line ending in '*' stands for every line that begins with the rest.
+    static bool Matches(const std::string& line, const std::string& pattern) {
+        if (!pattern.empty() && pattern.back() == '*')
+            return StartsWith(line, pattern.substr(0, pattern.size() - 1));
+        return line == pattern;
+    }
+
+    static int Find(const std::vector<std::string>& lines, const std::string& pattern,
+                    size_t from = 0) {
+        for (size_t i = from; i < lines.size(); ++i) {
+            if (Matches(lines[i], pattern))
+                return (int)i;
+        }
+        return -1;
+    }
+
+    static int Count(const std::vector<std::string>& lines,
+                     const std::function<bool(const std::string&)>& test) {
+        int n = 0;
+        for (const std::string& line : lines)
+            n += test(line) ? 1 : 0;
+        return n;
+    }
+
+    // Every expected line, in this order, with anything between them.
+    static void ExpectInOrder(const std::vector<std::string>& lines,
+                              const std::vector<std::string>& expected) {
+        size_t at = 0;
+        for (const std::string& line : expected) {
+            const int found = Find(lines, line, at);
+            ASSERT_GE(found, 0) << "missing in order: " << line;
+            at = (size_t)found + 1;
+        }
+    }
+
+    TempDir dir;
+    std::map<std::string, std::string> m_config;
+    std::map<std::string, std::string> m_fixture;
+    pid_t m_pid = -1;
+};
+
+TEST_F(EngineProgram, StartsRunsAndShutsDownInOrder) {
+    Fixture("state3", "quit:3");
+    Start();
+    ASSERT_EQ(WaitForExit(), 0);
+    const std::vector<std::string> log = Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "CFileSystem Added, path: .\\");
+    ExpectInOrder(log, {"CFileSystem Added, path: .\\",
+                        "CEngine::Activate",
+                        "CEngine::Init_InputSystem",
+                        "CInput::Init",
+                        "CInputKeyboard::Init",
+                        "CInputObject::Acquire",
+                        "CInputMouse::Init",
+                        "CInputObject::Acquire",
+                        "CEngine::Init_InputSystem OK",
+                        "CEngine::Init_SoundAPI fixture_sound.so",
+                        "sound GetSoundAPI",
+                        "sound Init window 1",
+                        "CEngine::Init_GfxAPI fixture_gfx.so",
+                        "gfx GetGfxAPI",
+                        "gfx Create window 1 size 640*480 colour 16 depth 16 stencil 0 windowed 1",
+                        "CStateManager::LoadGame fixture_game.so",
+                        "game InitGameDLL",
+                        "gfx Texture.Load mousecursor",
+                        "game CreateEngineState 3",
+                        "S3 Init language 0",
+                        "S3 Ready step 0.0066666668 actions 0",
+                        "S3 Quit",
+                        "S3 Exit after *",
+                        "S3 Destroy",
+                        "CStateManager::FreeGame",
+                        "game FreeGameDLL"});
+    // The plug-ins go after the game: renderer, input, then sound.
+    const int freed = Find(log, "game FreeGameDLL");
+    ExpectInOrder(std::vector<std::string>(log.begin() + freed, log.end()),
+                  {"gfx Release after *", "CInput::Kill", "CInputObject::Kill",
+                   "CInputObject::Unacquire", "CInputObject::Kill", "CInputObject::Unacquire",
+                   "sound Release"});
+    const int pluginSearch = Find(log, "CPluginManager::Enumerate - *");
+    EXPECT_GE(pluginSearch, 0);
+    EXPECT_LT(pluginSearch, Find(log, "CEngine::Init_InputSystem"));
+    EXPECT_TRUE(Records().empty());
+}
+
+TEST_F(EngineProgram, DisplaySettingsReachTheRenderer) {
+    Config("xres", "int xres=1024");
+    Config("yres", "int yres=768");
+    Config("fullscreen", "");
+    Config("extra", "int depthbpp=24\nint bpp=32");
+    Fixture("state3", "quit:1");
+    Start();
+    ASSERT_EQ(WaitForExit(), 0);
+    ExpectInOrder(Log(), {"gfx Create window 1 size 1024*768 colour 32 depth 24 stencil 0 "
+                          "windowed 0"});
+}
+
+TEST_F(EngineProgram, StepsAndDrawingFollowSlotOrderAndExclusiveEndsThePass) {
+    Fixture("gfx_trace_frames", "400");
+    Fixture("state3", "trace:400 enter:1:4 enter:1:5 enter:1:6 quit:450");
+    Fixture("state4", "trace:400");
+    Fixture("state5", "trace:400 exclusive");
+    Fixture("state6", "trace:400");
+    Start();
+    ASSERT_EQ(WaitForExit(), 0);
+    const std::vector<std::string> log = Log();
+
+    // The frames after the one in which the states came: updates, then one drawing pass.
+    int frames = 0;
+    const int first = Find(log, "gfx SwapBuffers", (size_t)std::max(0, Find(log, "S6 Init *")));
+    ASSERT_GE(first, 0);
+    std::vector<std::string> frame;
+    for (size_t i = (size_t)first + 1; i < log.size() && frames < 30; ++i) {
+        frame.push_back(log[i]);
+        if (log[i] != "gfx SwapBuffers")
+            continue;
+        ++frames;
+        SCOPED_TRACE(::testing::Message() << "frame " << frames);
+        size_t at = 0;
+        int steps = 0;
+        while (at < frame.size() && StartsWith(frame[at], "S")) {
+            ASSERT_TRUE(StartsWith(frame[at], "S3 Update ")) << frame[at];
+            ASSERT_TRUE(StartsWith(frame[at + 1], "S4 Update ")) << frame[at + 1];
+            ASSERT_TRUE(StartsWith(frame[at + 2], "S5 Update ")) << frame[at + 2];
+            at += 3;
+            ++steps;
+        }
+        EXPECT_LE(steps, 15);
+        const std::vector<std::string> drawing(frame.begin() + at, frame.end());
+        ASSERT_GE(drawing.size(), 9u);
+        EXPECT_EQ(drawing[0], "gfx BeginScene");
+        EXPECT_EQ(drawing[1], "gfx Clear");
+        EXPECT_EQ(drawing[2], "gfx LoadIdentity");
+        EXPECT_EQ(drawing[3], "gfx Frustum.Calculate");
+        EXPECT_TRUE(StartsWith(drawing[4], "S3 Render ")) << drawing[4];
+        EXPECT_TRUE(StartsWith(drawing[5], "S4 Render ")) << drawing[5];
+        EXPECT_TRUE(StartsWith(drawing[6], "S5 Render ")) << drawing[6];
+        // The cursor is drawn after the states, then the frame is presented.
+        EXPECT_EQ(drawing[7], "gfx Begin2D");
+        EXPECT_EQ(drawing[drawing.size() - 2], "gfx EndScene");
+        EXPECT_EQ(drawing.back(), "gfx SwapBuffers");
+        EXPECT_EQ(Numbers(drawing[4]).back(), steps);
+        frame.clear();
+    }
+    EXPECT_EQ(frames, 30);
+    // The state behind the exclusive one is neither updated nor drawn, but it lives.
+    EXPECT_EQ(Count(log, [](const std::string& l) { return StartsWith(l, "S6 Update"); }), 0);
+    EXPECT_EQ(Count(log, [](const std::string& l) { return StartsWith(l, "S6 Render"); }), 0);
+    EXPECT_GE(Find(log, "S6 Exit after 0 updates 0 renders"), 0);
+}
+
+TEST_F(EngineProgram, LogicRuns150StepsPerSecondOfClampedFrameTime) {
+    Fixture("gfx_slow_frame", "20");
+    Fixture("state3", "clock quit:300");
+    Start();
+    ASSERT_EQ(WaitForExit(), 0);
+    const std::vector<std::string> log = Log();
+    int updates = 0;
+    double clamped = 0.0;
+    int frames = 0;
+    for (const std::string& line : log) {
+        if (!StartsWith(line, "S3 Frame "))
+            continue;
+        const std::vector<double> n = Numbers(line); // frame, updates, seconds
+        ASSERT_EQ(n.size(), 3u) << line;
+        ++frames;
+        ASSERT_LE(n[1], 15) << line;
+        if (n[0] == 21) {
+            // The frame after the slow one counts only a tenth of a second.
+            EXPECT_GE(n[2], 0.25) << line;
+            EXPECT_GE(n[1], 14) << line;
+        }
+        if (n[0] > 1) {
+            updates += (int)n[1];
+            clamped += std::min(n[2], 0.1);
+        }
+    }
+    ASSERT_GT(frames, 21);
+    EXPECT_NEAR(updates, clamped * 150.0, 3.0);
+}
+
+TEST_F(EngineProgram, BroadcastsReachExactlyTheStatesWhoseMaskSharesABit) {
+    Fixture("state3", "mask:1 enter:1:4 enter:1:5 enter:1:6 broadcast:2:4:77 broadcast:3:3:78 "
+                      "broadcast:4:8:79 quit:5");
+    Fixture("state4", "mask:4");
+    Fixture("state5", "mask:6");
+    Fixture("state6", "mask:0");
+    Start();
+    ASSERT_EQ(WaitForExit(), 0);
+    const std::vector<std::string> log = Log();
+    std::vector<std::string> messages;
+    for (const std::string& line : log) {
+        if (line.find(" Message ") != std::string::npos)
+            messages.push_back(line);
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{"S4 Message 77 S3", "S5 Message 77 S3",
+                                                  "S3 Message 78 S3", "S5 Message 78 S3"}));
+    // Delivered at once, inside the sender's update.
+    EXPECT_EQ(Find(log, "S4 Message 77 S3"), Find(log, "S3 Broadcast 4 77") + 1);
+}
+
+TEST_F(EngineProgram, ChangeStateTakesEffectAfterTheFrameIsDrawn) {
+    Fixture("state3", "change:1:4 enter:1:5");
+    Fixture("state5", "");
+    Fixture("state4", "quit:2");
+    Start();
+    ASSERT_EQ(WaitForExit(), 0);
+    const std::vector<std::string> log = Log();
+    const int request = Find(log, "S3 ChangeState 4");
+    const int drawn = Find(log, "S3 Render after request");
+    const int exit3 = Find(log, "S3 Exit after *");
+    const int exit5 = Find(log, "S5 Exit after *");
+    const int init4 = Find(log, "S4 Init language 0");
+    ASSERT_GE(request, 0);
+    EXPECT_GT(drawn, request);
+    EXPECT_GT(exit3, drawn);
+    EXPECT_GT(exit5, exit3);
+    EXPECT_GT(init4, exit5);
+    EXPECT_EQ(Count(log, [](const std::string& l) { return l == "S3 Render after request"; }), 1);
+    for (int i = 0; i < exit3; ++i)
+        EXPECT_FALSE(StartsWith(log[i], "S4 ")) << log[i];
+}
+
+TEST_F(EngineProgram, QuitClosesAfterTheCurrentFrame) {
+    Fixture("state3", "quit:2");
+    Start();
+    ASSERT_EQ(WaitForExit(), 0);
+    const std::vector<std::string> log = Log();
+    EXPECT_EQ(Count(log, [](const std::string& l) { return l == "S3 Render after request"; }), 1);
+    ExpectInOrder(log,
+                  {"S3 Quit", "S3 Render after request", "S3 Exit after *", "game FreeGameDLL"});
+}
+
+TEST_F(EngineProgram, EscapeThatNoStateTakesClosesTheProgram) {
+    Fixture("state3", "enter:1:4");
+    Fixture("state4", "escape:1 beat:15");
+    Start();
+    ASSERT_GE(WaitForPrefix("S4 Ready"), 0);
+    FocusWindow();
+    Xdo("key Escape");
+    // Every state is asked; the one that took it keeps the program running.
+    const int taken = WaitForLine([](const std::string& l) { return l == "S4 Escape taken"; });
+    ASSERT_GE(taken, 0);
+    EXPECT_EQ(Log()[taken - 1], "S3 Escape left");
+    ASSERT_GE(WaitForPrefix("S4 Beat", (size_t)taken), 0);
+    EXPECT_TRUE(Running());
+
+    Xdo("key Escape");
+    ASSERT_EQ(WaitForExit(), 0);
+    const std::vector<std::string> log = Log();
+    ExpectInOrder(log, {"S3 Escape left", "S4 Escape left", "S3 Exit after *", "game FreeGameDLL"});
+}
+
+TEST_F(EngineProgram, KeysButtonsAndMouseMotionReachAStateThroughInput) {
+    Fixture("state3", "input receiver");
+    Start();
+    ASSERT_GE(WaitForPrefix("S3 Ready"), 0);
+    FocusWindow();
+
+    // A key held across many steps is pressed in exactly one.
+    Xdo("keydown space");
+    const int down = WaitForPrefix("S3 KeyDown 57 ");
+    ASSERT_GE(down, 0);
+    Xdo("keyup space");
+    const int up = WaitForPrefix("S3 KeyUp 57 ");
+    ASSERT_GE(up, 0);
+    std::vector<std::string> log = Log();
+    const double downStep = Numbers(log[down]).back();
+    EXPECT_GT(Numbers(log[up]).back(), downStep + 1);
+    EXPECT_EQ(Count(log, [](const std::string& l) { return StartsWith(l, "S3 KeyPressed 57 "); }),
+              1);
+    EXPECT_GE(Find(log, "S3 KeyPressed 57 step " + std::to_string((int)downStep)), 0);
+    // The key also came through the window as a character for the text-input receiver.
+    EXPECT_GE(Find(log, "S3 Char 258 32"), 0);
+
+    // Buttons keep their order: left 0, right 1, middle 2.
+    const struct {
+        int xButton;
+        int engineButton;
+    } buttons[] = {{1, 0}, {3, 1}, {2, 2}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.engineButton);
+        const size_t from = Log().size();
+        Xdo("mousedown " + std::to_string(b.xButton));
+        const std::string engine = std::to_string(b.engineButton);
+        ASSERT_GE(WaitForPrefix("S3 ButtonDown " + engine + " ", from), 0);
+        Xdo("mouseup " + std::to_string(b.xButton));
+        ASSERT_GE(WaitForPrefix("S3 ButtonUp " + engine + " ", from), 0);
+        log = Log();
+        const std::vector<std::string> since(log.begin() + from, log.end());
+        EXPECT_EQ(Count(since,
+                        [&](const std::string& l) {
+                            return StartsWith(l, "S3 ButtonPressed " + engine + " ");
+                        }),
+                  1);
+        EXPECT_EQ(Count(since,
+                        [&](const std::string& l) {
+                            return StartsWith(l, "S3 ButtonDown ") &&
+                                   !StartsWith(l, "S3 ButtonDown " + engine + " ");
+                        }),
+                  0);
+    }
+
+    // Relative movement: each step reports what moved since the last.
+    const size_t from = Log().size();
+    Xdo("mousemove_relative -- 40 0");
+    ASSERT_GE(WaitForPrefix("S3 Mouse ", from), 0);
+    Xdo("mousemove_relative -- -15 25");
+    ASSERT_GE(WaitForLine(
+                  [](const std::string& l) {
+                      return StartsWith(l, "S3 Mouse ") && Numbers(l).size() == 3 &&
+                             Numbers(l)[1] > 0;
+                  },
+                  from),
+              0);
+    log = Log();
+    int dx = 0, dy = 0, lines = 0;
+    for (size_t i = from; i < log.size(); ++i) {
+        if (!StartsWith(log[i], "S3 Mouse "))
+            continue;
+        const std::vector<double> n = Numbers(log[i]);
+        dx += (int)n[0];
+        dy += (int)n[1];
+        ++lines;
+    }
+    EXPECT_GT(lines, 0);
+    EXPECT_GT(dx, 0);
+    EXPECT_GT(dy, 0);
+
+    Xdo("key Escape");
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
+TEST_F(EngineProgram, LanguageIsReadAtStartAndWrittenWhenSet) {
+    WriteWholeFile(dir / "language.dat", std::string("\x02\x00\x00\x00", 4));
+    Fixture("state3", "setlanguage:1 quit:2");
+    Start();
+    ASSERT_EQ(WaitForExit(), 0);
+    ExpectInOrder(Log(), {"S3 Init language 2", "S3 Language now 1"});
+    EXPECT_EQ(ReadWholeFile(dir / "language.dat"), std::string("\x01\x00\x00\x00", 4));
+}
+
+TEST_F(EngineProgram, LanguageThatCannotBeSavedStaysInMemory) {
+    fs::create_directory(dir / "language.dat");
+    Fixture("state3", "setlanguage:2 quit:2");
+    Start();
+    ASSERT_EQ(WaitForExit(), 0);
+    ExpectInOrder(Log(),
+                  {"S3 Init language 0", "CFileSystemManager::OpenFile FAILED, file: language.dat",
+                   "CEngine::SetLanguage FAILED couldn't save language configuration",
+                   "S3 Language now 2"});
+}
+
+TEST_F(EngineProgram, ExitAddressIsOpenedAfterTheWindowIsGone) {
+    Fixture("state3", "exiturl:http://scores.invalid/list quit:2");
+    Start();
+    ASSERT_EQ(WaitForExit(), 0);
+    EXPECT_EQ(Records(), (std::vector<std::string>{"shell\topen\thttp://scores.invalid/list"}));
+}
+
+TEST_F(EngineProgram, TwentyFirstStateIsRefused) {
+    Fixture("state3", "enter:1:4:20 quit:2");
+    Fixture("state4", "");
+    Start();
+    ASSERT_EQ(WaitForExit(), 0);
+    const std::vector<std::string> log = Log();
+    EXPECT_EQ(Count(log, [](const std::string& l) { return l == "S4 Init language 0"; }), 19);
+    EXPECT_EQ(Count(log,
+                    [](const std::string& l) {
+                        return l == "CStateManager::EnterState FAILED Too many engine states";
+                    }),
+              1);
+    EXPECT_EQ(Count(log, [](const std::string& l) { return l == "game CreateEngineState 4"; }), 19);
+    EXPECT_EQ(Count(log, [](const std::string& l) { return l == "S4 Destroy"; }), 19);
+}
+
+// Start-up failures: the log lines in order, the message box if any, no shutdown of a start
+// that never finished, and the program ends with status 0.
+struct StartFailure {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> config; // key, line
+    std::vector<std::pair<std::string, std::string>> fixture;
+    std::vector<std::string> lines;
+    std::vector<std::string> records;
+    const char* absent; // a line that must not appear
+};
+
+const std::vector<StartFailure>& StartFailures() {
+    static const std::vector<StartFailure> failures = {
+        {"sound module missing",
+         {{"sounddll", "string sounddll=absent_sound.dll"}},
+         {},
+         {"CEngine::Init_SoundAPI absent_sound.dll",
+          "CEngine::Init_SoundAPI FAILED Couldn't load absent_sound.dll"},
+         {"messagebox\tabsent_sound.dll\tCouldn't load dll"},
+         "CEngine::Init_GfxAPI fixture_gfx.so"},
+        {"sound entry point missing",
+         {{"sounddll", "string sounddll=fixture_empty.so"}},
+         {},
+         {"CEngine::Init_SoundAPI FAILED Couldn't load fixture_empty.so"},
+         {"messagebox\tfixture_empty.so\tCouldn't load dll"},
+         "CEngine::Init_GfxAPI fixture_gfx.so"},
+        {"sound entry point gives nothing",
+         {},
+         {{"sound_entry_null", "1"}},
+         {"sound GetSoundAPI", "CEngine::Init_SoundAPI FAILED Couldn't load fixture_sound.so"},
+         {"messagebox\tfixture_sound.so\tCouldn't load dll"},
+         "CEngine::Init_GfxAPI fixture_gfx.so"},
+        {"sound start fails",
+         {},
+         {{"sound_init", "0"}},
+         {"sound GetSoundAPI", "sound Init window 1"},
+         {},
+         "CEngine::Init_GfxAPI fixture_gfx.so"},
+        {"renderer module missing",
+         {{"gfxdll", "string gfxdll=absent_gfx.dll"}},
+         {},
+         {"CEngine::Init_GfxAPI absent_gfx.dll",
+          "CEngine::Init_GfxAPI FAILED Couldn't load absent_gfx.dll"},
+         {"messagebox\tabsent_gfx.dll\tCouldn't load dll"},
+         "CStateManager::LoadGame fixture_game.so"},
+        {"renderer entry point missing",
+         {{"gfxdll", "string gfxdll=fixture_empty.so"}},
+         {},
+         {"CEngine::Init_GfxAPI FAILED Couldn't load fixture_empty.so"},
+         {"messagebox\tfixture_empty.so\tCouldn't load dll"},
+         "CStateManager::LoadGame fixture_game.so"},
+        {"renderer entry point gives nothing",
+         {},
+         {{"gfx_entry_null", "1"}},
+         {"gfx GetGfxAPI", "CEngine::Init_GfxAPI FAILED Couldn't load fixture_gfx.so"},
+         {"messagebox\tfixture_gfx.so\tCouldn't load dll"},
+         "CStateManager::LoadGame fixture_game.so"},
+        {"display fails",
+         {},
+         {{"gfx_create", "0"}},
+         {"gfx GetGfxAPI", "gfx Create window 1 size 640*480 colour 16 depth 16 stencil 0 "
+                           "windowed 1"},
+         {},
+         "CStateManager::LoadGame fixture_game.so"},
+        {"game module missing",
+         {{"gamedll", "string gamedll=absent_game.dll"}},
+         {},
+         {"CStateManager::LoadGame absent_game.dll", "CStateManager::LoadGame FAILED Couldn't load",
+          "CEngine::Create FAILED Couldn't load game"},
+         {"messagebox\tabsent_game.dll\tCouldn't load game dll"},
+         "CStateManager::FreeGame"},
+        {"game without entry points",
+         {{"gamedll", "string gamedll=fixture_empty.so"}},
+         {},
+         {"CStateManager::LoadGame fixture_empty.so",
+          "CStateManager::LoadGame FAILED Couldn't find CreateEngineState",
+          "CEngine::Create FAILED Couldn't load game"},
+         {"messagebox\tfixture_empty.so\tCouldn't initialize game dll"},
+         "CStateManager::LoadGame FAILED Couldn't initialize game"},
+        {"game start gives false",
+         {},
+         {{"game_init", "0"}},
+         {"game InitGameDLL", "CStateManager::LoadGame FAILED Couldn't initialize game",
+          "CEngine::Create FAILED Couldn't load game"},
+         {"messagebox\tfixture_game.so\tCouldn't initialize game dll"},
+         "game CreateEngineState 3"},
+        {"game without a state factory",
+         {{"gamedll", "string gamedll=fixture_game_nofactory.so"}},
+         {},
+         {"game InitGameDLL", "CStateManager::LoadGame FAILED Couldn't find CreateEngineState",
+          "gfx Texture.Load mousecursor", "CStateManager::EnterState FAILED func_ptr NULL",
+          "CEngine::Create FAILED Couldn't set default game state: 3"},
+         {},
+         "CStateManager::FreeGame"},
+        {"first state unknown",
+         {},
+         {},
+         {"game CreateEngineState 3", "CStateManager::EnterState FAILED to create object",
+          "CEngine::Create FAILED Couldn't set default game state: 3"},
+         {},
+         "CStateManager::FreeGame"},
+        {"first state fails its start",
+         {},
+         {{"state3", "initfail"}},
+         {"S3 Init language 0", "CStateManager::EnterState FAILED to initialize object",
+          "CEngine::Create FAILED Couldn't set default game state: 3"},
+         {},
+         "S3 Ready step 0.0066666668 actions 0"},
+    };
+    return failures;
+}
+
+class EngineStartFailure : public EngineProgram, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(EngineStartFailure, LogsBoxesAndEnds) {
+    const StartFailure& f = StartFailures()[GetParam()];
+    SCOPED_TRACE(f.what);
+    for (const auto& c : f.config)
+        Config(c.first, c.second);
+    for (const auto& c : f.fixture)
+        Fixture(c.first, c.second);
+    Start();
+    ASSERT_EQ(WaitForExit(), 0);
+    const std::vector<std::string> log = Log();
+    ExpectInOrder(log, f.lines);
+    EXPECT_EQ(Find(log, f.absent), -1) << f.absent;
+    EXPECT_EQ(Records(), f.records);
+    // A start that failed is not shut down: no state pass ever ran.
+    EXPECT_EQ(Find(log, "CStateManager::FreeGame"), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EngineStartFailure,
+                         ::testing::Range<size_t>(0, StartFailures().size()));
+
+} // namespace
