@@ -478,31 +478,32 @@ TEST_F(EngineProgram, KeysButtonsAndMouseMotionReachAStateThroughInput) {
                   0);
     }
 
-    // Relative movement: each step reports what moved since the last.
-    const size_t from = Log().size();
-    Xdo("mousemove_relative -- 40 0");
-    ASSERT_GE(WaitForPrefix("S3 Mouse ", from), 0);
-    Xdo("mousemove_relative -- -15 25");
-    ASSERT_GE(WaitForLine(
-                  [](const std::string& l) {
-                      return StartsWith(l, "S3 Mouse ") && Numbers(l).size() == 3 &&
-                             Numbers(l)[1] > 0;
-                  },
-                  from),
-              0);
-    log = Log();
-    int dx = 0, dy = 0, lines = 0;
-    for (size_t i = from; i < log.size(); ++i) {
-        if (!StartsWith(log[i], "S3 Mouse "))
-            continue;
-        const std::vector<double> n = Numbers(log[i]);
-        dx += (int)n[0];
-        dy += (int)n[1];
-        ++lines;
+    // Relative movement: each step reports what moved since the last, so the steps of one
+    // motion add up to it and nothing more follows.
+    const struct {
+        int dx;
+        int dy;
+    } moves[] = {{40, 0}, {-15, 25}, {3, -7}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(::testing::Message() << move.dx << " " << move.dy);
+        const size_t from = Log().size();
+        Xdo("mousemove_relative -- " + std::to_string(move.dx) + " " + std::to_string(move.dy));
+        int dx = 0, dy = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((dx != move.dx || dy != move.dy) && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            log = Log();
+            dx = dy = 0;
+            for (size_t i = from; i < log.size(); ++i) {
+                if (StartsWith(log[i], "S3 Mouse ")) {
+                    dx += (int)Numbers(log[i])[0];
+                    dy += (int)Numbers(log[i])[1];
+                }
+            }
+        }
+        EXPECT_EQ(dx, move.dx);
+        EXPECT_EQ(dy, move.dy);
     }
-    EXPECT_GT(lines, 0);
-    EXPECT_GT(dx, 0);
-    EXPECT_GT(dy, 0);
 
     Xdo("key Escape");
     EXPECT_EQ(WaitForExit(), 0);
