@@ -504,7 +504,8 @@ TEST_F(BassTest, VolumesScaleTheirOwnKindOfOutput) {
         BASS_SetConfig(other, 100);
         Open();
         HSAMPLE sample = LoadSample(MakeWav({{4000, kDc}}), 1, 0);
-        HMUSIC music = LoadMusic(Tune(8, -1), BASS_MUSIC_LOOP);
+        // Long enough that no pass ends (and fades) while the levels are taken.
+        HMUSIC music = LoadMusic(Tune(64, -1), BASS_MUSIC_LOOP);
         ASSERT_TRUE(BASS_ChannelPlay(
             c.option == BASS_CONFIG_GVOL_MUSIC ? music : BASS_SampleGetChannel(sample, FALSE),
             TRUE));

@@ -1,58 +1,40 @@
-// The sound tests' engine: log lines kept in memory, files read from a real directory.
+// The sound tests' engine: log lines kept in memory, files through the engine's own manager.
 #include "sound/test_engine.h"
+
+#include "engine_globals.h"
 
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace soundtest {
 namespace {
 
-// A file read from disk; only what the sound plug-in needs does anything.
-class TestFile : public IFile {
+// A real file whose size answer is replaced.
+class SizedFile : public IFile {
 public:
-    TestFile(const std::string& path, int reportedSize, bool sizeGiven)
-        : m_stream(path, std::ios::binary), m_size(reportedSize), m_sizeGiven(sizeGiven) {}
+    SizedFile(IFile* inner, int size) : m_inner(inner), m_size(size) {}
+    ~SizedFile() override { delete m_inner; }
 
-    bool good() const { return (bool)m_stream; }
-
-    void Close() override { m_stream.close(); }
-    bool IsEOF() override { return m_stream.eof(); }
-    int Tell() override { return m_stream ? (int)m_stream.tellg() : -1; }
-    bool IsValid() override { return true; }
-    bool Open(const std::string&, int) override { return false; }
-    bool Read(void* buffer, int bytes) override {
-        m_stream.read(static_cast<char*>(buffer), bytes);
-        return m_stream.gcount() == bytes && (bool)m_stream;
-    }
-    bool ReadFloat(float*) override { return false; }
-    bool ReadInt(int*) override { return false; }
-    bool ReadLine(char*, int) override { return false; }
-    bool ReadWord(char*, int) override { return false; }
-    void Rewind() override { m_stream.seekg(0); }
-    void Skip(int bytes) override { m_stream.seekg(bytes, std::ios::cur); }
-    void SetSize(int bytes) override {
-        m_size = bytes;
-        m_sizeGiven = true;
-    }
-    void SetBaseOffset(int) override {}
-    int GetSize() override {
-        if (!m_sizeGiven) {
-            std::streampos here = m_stream.tellg();
-            m_stream.seekg(0, std::ios::end);
-            m_size = (int)m_stream.tellg();
-            m_stream.seekg(here);
-            m_sizeGiven = true;
-        }
-        return m_size;
-    }
-    bool Write(const void*, int) override { return false; }
+    void Close() override { m_inner->Close(); }
+    bool IsEOF() override { return m_inner->IsEOF(); }
+    int Tell() override { return m_inner->Tell(); }
+    bool IsValid() override { return m_inner->IsValid(); }
+    bool Open(const std::string& path, int mode) override { return m_inner->Open(path, mode); }
+    bool Read(void* buffer, int bytes) override { return m_inner->Read(buffer, bytes); }
+    bool ReadFloat(float* out) override { return m_inner->ReadFloat(out); }
+    bool ReadInt(int* out) override { return m_inner->ReadInt(out); }
+    bool ReadLine(char* buffer, int size) override { return m_inner->ReadLine(buffer, size); }
+    bool ReadWord(char* buffer, int size) override { return m_inner->ReadWord(buffer, size); }
+    void Rewind() override { m_inner->Rewind(); }
+    void Skip(int bytes) override { m_inner->Skip(bytes); }
+    void SetSize(int bytes) override { m_size = bytes; }
+    void SetBaseOffset(int offset) override { m_inner->SetBaseOffset(offset); }
+    int GetSize() override { return m_size; }
+    bool Write(const void* buffer, int bytes) override { return m_inner->Write(buffer, bytes); }
 
 private:
-    std::ifstream m_stream;
+    IFile* m_inner;
     int m_size;
-    bool m_sizeGiven;
 };
 
 } // namespace
@@ -66,34 +48,31 @@ void TestLog::Log(const char* format, ...) {
     lines.push_back(line);
 }
 
-void TestFileSystem::CloseFile(IFile** file) {
-    if (*file != nullptr) {
-        delete *file;
-        *file = nullptr;
-        --openFiles;
-    }
+TestFileSystem::TestFileSystem(ILog* log) {
+    g_log = log;
+    m_real.MountFileSystem("");
 }
 
-bool TestFileSystem::FileExists(const std::string& name) {
-    return std::filesystem::exists(m_root + "/" + name);
+void TestFileSystem::CloseFile(IFile** file) {
+    if (file != nullptr && *file != nullptr) {
+        --openFiles;
+    }
+    m_real.CloseFile(file);
 }
 
 IFile* TestFileSystem::OpenFile(const std::string& name, int mode) {
     opened.push_back(name);
-    if (mode != FILE_READ || refuseOpen.count(name) ||
-        !std::filesystem::is_regular_file(m_root + "/" + name)) {
+    if (refuseOpen.count(name)) {
+        g_log->Log("CFileSystemManager::OpenFile FAILED, file: %s", name.c_str());
         return nullptr;
     }
-    auto size = reportedSize.find(name);
-    TestFile* file =
-        new TestFile(m_root + "/" + name, size == reportedSize.end() ? 0 : size->second,
-                     size != reportedSize.end());
-    if (!file->good()) {
-        delete file;
+    IFile* file = m_real.OpenFile(name, mode);
+    if (file == nullptr) {
         return nullptr;
     }
     ++openFiles;
-    return file;
+    auto size = reportedSize.find(name);
+    return size == reportedSize.end() ? file : new SizedFile(file, size->second);
 }
 
 } // namespace soundtest

@@ -1,8 +1,10 @@
-// A small engine for the sound plug-in's tests: a log that keeps its lines and a file-system
-// manager over one real directory that records what is opened and can be told to misbehave.
+// A small engine for the sound plug-in's tests: a log that keeps its lines and the engine's own
+// file-system manager on the working directory, watched so that tests see what is opened and
+// closed, and able to make one file misbehave.
 #pragma once
 
 #include "engine_interface.h"
+#include "file_system_manager.h"
 
 #include <map>
 #include <set>
@@ -21,28 +23,29 @@ public:
 
 class TestFileSystem : public IFileSystemManager {
 public:
-    explicit TestFileSystem(std::string root) : m_root(std::move(root)) {}
+    // Mounts the working directory, as the engine does; log becomes the engine core's log.
+    explicit TestFileSystem(ILog* log);
 
     void CloseFile(IFile** file) override;
-    bool FileExists(const std::string& name) override;
+    bool FileExists(const std::string& name) override { return m_real.FileExists(name); }
     IFile* OpenFile(const std::string& name, int mode) override;
-    void MountFileSystem(const std::string&) override {}
+    void MountFileSystem(const std::string& path) override { m_real.MountFileSystem(path); }
 
-    // Names whose open fails although they exist (as a permission error would).
+    // Names whose open fails although they exist, as with a permission error.
     std::set<std::string> refuseOpen;
     // Names whose file object reports this size, whatever the file holds.
     std::map<std::string, int> reportedSize;
-    // Every name opened, in order.
+    // Every name asked to be opened, in order.
     std::vector<std::string> opened;
     int openFiles = 0;
 
 private:
-    std::string m_root;
+    CFileSystemManager m_real;
 };
 
 class TestEngine : public IEngine {
 public:
-    explicit TestEngine(const std::string& root) : files(root) {}
+    TestEngine() : files(&log) { log.lines.clear(); }
 
     CCameraHolder* GetCameraHolder() override { return nullptr; }
     IFileSystemManager* GetFileSystemManager() override { return &files; }
@@ -72,8 +75,8 @@ public:
     void SetExitURL(const char*) override {}
     void SetTextInputReceiver(IEngineState*) override {}
 
-    TestFileSystem files;
     TestLog log;
+    TestFileSystem files;
 };
 
 } // namespace soundtest

@@ -1,0 +1,774 @@
+// The sound plug-in chime.so as the engine loads it, on the real platform layer and SDL2_mixer,
+// heard through the disk audio driver, with its files read through the engine's file systems.
+#include "sound_interface.h"
+
+#include "bnd_writer.h"
+#include "sound/disk_output.h"
+#include "sound/sound_files.h"
+#include "sound/test_engine.h"
+
+#include <SDL_mixer.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <ostream>
+
+using namespace soundtest;
+
+// Lets an allocation that cannot be had fail as it would without the sanitizer.
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
+    return "allocator_may_return_null=1";
+}
+
+namespace {
+
+constexpr int kDc = 8000;
+// The plug-in starts the samples at half volume.
+constexpr int kHeardDc = kDc / 2;
+
+std::vector<uint8_t> Dc(int ms, int level = kDc) { return MakeWav({{ms, level}}); }
+
+// rows rows of 30 ms: a note at row 0, silenced at silenceRow (none: -1).
+std::vector<uint8_t> Tune(int rows, int silenceRow) {
+    std::vector<XmEvent> events = {{0, 61, 0x0C, 0x40}};
+    if (silenceRow >= 0) {
+        events.push_back({silenceRow, 0, 0x0C, 0x00});
+    }
+    return MakeXm(rows, events, 3, 250);
+}
+
+class ChimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previousDir = std::filesystem::current_path();
+        m_dir = MakeTempDir();
+        ASSERT_FALSE(m_dir.empty());
+        std::filesystem::current_path(m_dir);
+        UseDiskOutput(m_dir + "/out.raw");
+        setenv("TARNWICK_RECORD", (m_dir + "/record.txt").c_str(), 1);
+        engine = std::make_unique<TestEngine>();
+        m_module = dlopen(RUN_DIR "/chime.so", RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(m_module, nullptr) << dlerror();
+        auto getSoundApi =
+            reinterpret_cast<ISoundAPI* (*)(IEngine*)>(dlsym(m_module, "GetSoundAPI"));
+        ASSERT_NE(getSoundApi, nullptr);
+        sound = getSoundApi(engine.get());
+        ASSERT_NE(sound, nullptr);
+    }
+
+    void TearDown() override {
+        if (sound != nullptr) {
+            sound->Release();
+        }
+        if (engine) {
+            EXPECT_EQ(engine->files.openFiles, 0) << "every file opened is closed";
+        }
+        engine.reset();
+        if (m_module != nullptr) {
+            dlclose(m_module);
+        }
+        std::filesystem::current_path(m_previousDir);
+        RemoveTree(m_dir);
+    }
+
+    void Start() {
+        ASSERT_TRUE(sound->Init(nullptr));
+        int rate = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+        ASSERT_EQ(format, AUDIO_S16SYS);
+        ASSERT_EQ(channels, 2);
+        output = std::make_unique<DiskOutput>(m_dir + "/out.raw", rate);
+    }
+
+    void Put(const std::string& name, const std::vector<uint8_t>& bytes) {
+        WriteFile(m_dir + "/" + name, bytes);
+    }
+
+    std::vector<std::string>& Lines() { return engine->log.lines; }
+    std::vector<std::string>& Opened() { return engine->files.opened; }
+    size_t Now() const { return output->Windows(); }
+    int WaitAudible(size_t from, double timeout = 5.0) {
+        return output->WaitAudible(from, timeout);
+    }
+    int WaitSilence(size_t from, int windows, double timeout = 5.0) {
+        return output->WaitSilence(from, windows, timeout);
+    }
+
+    // Audible windows of one uninterrupted play that start begins.
+    int PlayedLength(const std::function<void()>& start) {
+        size_t from = Now();
+        start();
+        int onset = WaitAudible(from);
+        if (onset < 0) {
+            return -1;
+        }
+        int end = WaitSilence(onset, 30);
+        std::vector<double> levels = output->Levels();
+        levels.resize(end < 0 ? 0 : end);
+        return CountWindows(levels, from, Audible);
+    }
+
+    std::unique_ptr<TestEngine> engine;
+    ISoundAPI* sound = nullptr;
+    std::unique_ptr<DiskOutput> output;
+
+private:
+    std::filesystem::path m_previousDir;
+    std::string m_dir;
+    void* m_module = nullptr;
+};
+
+TEST_F(ChimeTest, AddedSamplePlaysAtHalfVolumeWithoutALogLine) {
+    Put("boom.wav", Dc(300));
+    Start();
+    sound->Sfx_Add(1, "boom", 4);
+    sound->Sfx_Play(1);
+    int onset = WaitAudible(0);
+    ASSERT_GE(onset, 0);
+    ASSERT_GE(WaitSilence(onset, 10), 0);
+    std::vector<double> levels = output->Levels();
+    EXPECT_NEAR(MeanLevel(levels, onset + 2, onset + 28), kHeardDc, kHeardDc * 0.02);
+    EXPECT_NEAR(RunLength(levels, onset, Audible), 30, 3);
+    EXPECT_EQ(Opened(), std::vector<std::string>{"boom.wav"});
+    EXPECT_EQ(Lines(), std::vector<std::string>{});
+}
+
+TEST_F(ChimeTest, ArchiveMembersPlayLikeLooseFiles) {
+    ASSERT_TRUE(WriteArchive("sounds.bnd", {{"boom.wav", Dc(300)}, {"tune.xm", Tune(8, -1)}}));
+    engine->files.MountFileSystem("sounds.bnd");
+    Lines().clear();
+    Start();
+    sound->Sfx_Add(1, "boom", 1);
+    sound->Sfx_Play(1);
+    int onset = WaitAudible(0);
+    ASSERT_GE(onset, 0);
+    ASSERT_GE(WaitSilence(onset, 10), 0);
+    EXPECT_NEAR(MeanLevel(output->Levels(), onset + 2, onset + 28), kHeardDc, kHeardDc * 0.02);
+    ASSERT_TRUE(sound->Mod_Load("tune.xm"));
+    size_t from = Now();
+    ASSERT_TRUE(sound->Mod_Play());
+    EXPECT_GE(WaitAudible(from), 0);
+    EXPECT_EQ(Lines(), std::vector<std::string>{});
+}
+
+struct FileChoice {
+    const char* name;
+    bool wav;
+    bool ogg;
+    const char* opened; // nullptr: nothing is opened
+    double lowest;      // the level heard
+    double highest;
+};
+
+void PrintTo(const FileChoice& c, std::ostream* out) { *out << c.name; }
+
+class ChimeFileChoiceTest : public ChimeTest, public ::testing::WithParamInterface<FileChoice> {};
+
+// The WAV file is loud and constant, the OGG file a quiet tone, so the level tells them apart.
+TEST_P(ChimeFileChoiceTest, WavIsPreferredOverOgg) {
+    const FileChoice& c = GetParam();
+    Put("source.wav", MakeWav({{400, 3000, true}}));
+    if (c.ogg) {
+        ASSERT_TRUE(EncodeOgg("source.wav", "effect.ogg"));
+    }
+    if (c.wav) {
+        Put("effect.wav", Dc(400));
+    }
+    Start();
+    sound->Sfx_Add(3, "effect", 1);
+    sound->Sfx_Play(3);
+    if (c.opened == nullptr) {
+        EXPECT_EQ(Opened(), std::vector<std::string>{});
+        EXPECT_EQ(Lines(), (std::vector<std::string>{
+                               "CChime::Sfx_Add FAILED couldn't locate file effect",
+                               "CChime::Sfx_Play FAILED sound id not loaded 3",
+                           }));
+        ASSERT_TRUE(output->WaitForWindows(40));
+        EXPECT_EQ(CountWindows(output->Levels(), 0, Audible), 0);
+        return;
+    }
+    EXPECT_EQ(Opened(), std::vector<std::string>{c.opened});
+    EXPECT_EQ(Lines(), std::vector<std::string>{});
+    int onset = WaitAudible(0);
+    ASSERT_GE(onset, 0);
+    ASSERT_TRUE(output->WaitForWindows(onset + 30));
+    double level = MeanLevel(output->Levels(), onset + 5, onset + 30);
+    EXPECT_GE(level, c.lowest);
+    EXPECT_LE(level, c.highest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ChimeFileChoiceTest,
+    ::testing::Values(FileChoice{"Both", true, true, "effect.wav", 3900, 4100},
+                      FileChoice{"OnlyWav", true, false, "effect.wav", 3900, 4100},
+                      FileChoice{"OnlyOgg", false, true, "effect.ogg", 700, 1200},
+                      FileChoice{"Neither", false, false, nullptr, 0, 0}),
+    [](const ::testing::TestParamInfo<FileChoice>& info) { return std::string(info.param.name); });
+
+TEST_F(ChimeTest, DisabledPluginStartsNothingAndLogsNothingForPlays) {
+    Put("boom.wav", Dc(300));
+    Put("tune.xm", Tune(8, -1));
+    Start();
+    sound->SetEnabled(false);
+    EXPECT_FALSE(sound->IsEnabled());
+    sound->Sfx_Add(1, "boom", 1);
+    for (int id : {1, 0, 64, -1}) {
+        sound->Sfx_Play(id);
+    }
+    EXPECT_FALSE(sound->Mod_Load("tune.xm"));
+    EXPECT_FALSE(sound->Mod_Play());
+    EXPECT_FALSE(sound->Mod_Restart());
+    ASSERT_TRUE(output->WaitForWindows(50));
+    EXPECT_EQ(CountWindows(output->Levels(), 0, Audible), 0);
+    EXPECT_EQ(Opened(), std::vector<std::string>{"boom.wav"}) << "samples still load";
+    EXPECT_EQ(Lines(), std::vector<std::string>{});
+
+    sound->SetEnabled(true);
+    EXPECT_TRUE(sound->IsEnabled());
+    size_t from = Now();
+    sound->Sfx_Play(1);
+    EXPECT_GE(WaitAudible(from), 0);
+}
+
+TEST_F(ChimeTest, DisablingLetsPlayingMusicGoOnAndOtherCallsStillWork) {
+    Put("boom.wav", Dc(300));
+    Put("tune.xm", Tune(8, -1));
+    Start();
+    sound->Sfx_Add(1, "boom", 1);
+    ASSERT_TRUE(sound->Mod_Load("tune.xm"));
+    ASSERT_TRUE(sound->Mod_Play());
+    int onset = WaitAudible(0);
+    ASSERT_GE(onset, 0);
+    ASSERT_TRUE(output->WaitForWindows(onset + 20));
+    double music = MeanLevel(output->Levels(), onset + 5, onset + 20);
+
+    sound->SetEnabled(false);
+    size_t from = Now();
+    sound->Sfx_Play(1);
+    ASSERT_TRUE(output->WaitForWindows(from + 40));
+    std::vector<double> levels = output->Levels();
+    // The tracker decoder fades the end of each pass a little before the tune starts again.
+    EXPECT_EQ(CountWindows(levels, from, Silent), 0) << "the music goes on";
+    EXPECT_LT(MaxLevel(levels, from, levels.size()), music + 1000) << "no effect starts";
+
+    EXPECT_TRUE(sound->Mod_Stop());
+    EXPECT_GE(WaitSilence(Now(), 20), 0);
+    sound->Sfx_Stop(1);
+    sound->Sfx_Delete(1);
+    sound->Sfx_Play(1);
+    EXPECT_EQ(Lines(), std::vector<std::string>{});
+}
+
+TEST_F(ChimeTest, BusyPlaybacksTakeOverTheOldest) {
+    // Constant levels add up exactly, so the output shows how many copies sound at once.
+    Put("boom.wav", Dc(600));
+    Start();
+    sound->Sfx_Add(1, "boom", 2);
+    sound->Sfx_Play(1);
+    int first = WaitAudible(0);
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(output->WaitForWindows(first + 15));
+    sound->Sfx_Play(1);
+    auto doubled = [](double level) { return level > kHeardDc * 1.5; };
+    int second = -1;
+    ASSERT_TRUE(output->WaitFor([&](const std::vector<double>& levels) {
+        second = FindWindow(levels, first, doubled);
+        return second >= 0;
+    }));
+    ASSERT_TRUE(output->WaitForWindows(second + 15));
+    sound->Sfx_Play(1);
+    int end = WaitSilence(second, 20);
+    ASSERT_GE(end, 0);
+    std::vector<double> levels = output->Levels();
+    EXPECT_LT(MaxLevel(levels, 0, levels.size()), kHeardDc * 2 + 100) << "never three copies";
+    int bothEnd = second + RunLength(levels, second, doubled);
+    EXPECT_NEAR(bothEnd - second, 60, 3) << "the second copy sounds its whole length beside "
+                                            "another: the first was the one taken over";
+    EXPECT_GE(end - second, 60 + 13) << "the third copy started later and plays out";
+    EXPECT_EQ(Lines(), std::vector<std::string>{});
+}
+
+enum class Playing { Sample, Music };
+
+void PrintTo(Playing p, std::ostream* out) { *out << (p == Playing::Sample ? "sample" : "music"); }
+
+class ChimePauseTest : public ChimeTest, public ::testing::WithParamInterface<Playing> {};
+
+TEST_P(ChimePauseTest, PauseSilencesAndResumeBringsBackOnlyWhatWasPaused) {
+    Put("warning.wav", Dc(1000));
+    Put("loud.wav", Dc(200, 24000));
+    Put("tune.xm", Tune(8, -1));
+    Start();
+    sound->Sfx_Add(7, "warning", 1);
+    sound->Sfx_Add(2, "loud", 1);
+    ASSERT_TRUE(sound->Mod_Load("tune.xm"));
+    int length = 0;
+    auto play = [&] {
+        if (GetParam() == Playing::Sample) {
+            sound->Sfx_Play(7);
+        } else {
+            ASSERT_TRUE(sound->Mod_Play());
+        }
+    };
+    if (GetParam() == Playing::Sample) {
+        length = PlayedLength(play);
+        ASSERT_GT(length, 90);
+    }
+    size_t mark = Now();
+    play();
+    int onset = WaitAudible(mark);
+    ASSERT_GE(onset, 0);
+    ASSERT_TRUE(output->WaitForWindows(onset + 30));
+    sound->Pause();
+    int gap = WaitSilence(onset, 30, 2.0);
+    ASSERT_GE(gap, 0) << "pausing silences the output";
+    // The repeating warning and any other effect keep coming while the game is paused.
+    sound->Sfx_Play(7);
+    sound->Sfx_Play(2);
+    sound->Resume();
+    int again = WaitAudible(gap);
+    ASSERT_GE(again, 0) << "resuming brings back what was paused";
+    if (GetParam() == Playing::Sample) {
+        ASSERT_GE(WaitSilence(again, 30), 0);
+        EXPECT_NEAR(CountWindows(output->Levels(), mark, Audible), length, 4)
+            << "the paused warning goes on where it was; nothing is lost or repeated";
+    } else {
+        ASSERT_TRUE(output->WaitForWindows(again + 40));
+        EXPECT_EQ(CountWindows(output->Levels(), again, Silent), 0) << "the music goes on";
+    }
+    std::vector<double> levels = output->Levels();
+    EXPECT_LT(MaxLevel(levels, 0, levels.size()), 9000) << "nothing played while paused";
+    EXPECT_EQ(Lines(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(What, ChimePauseTest, ::testing::Values(Playing::Sample, Playing::Music),
+                         [](const ::testing::TestParamInfo<Playing>& info) {
+                             return info.param == Playing::Sample ? "Sample" : "Music";
+                         });
+
+TEST_F(ChimeTest, StopEndsEverythingAndResumeLetsSoundsStartAgain) {
+    Put("boom.wav", Dc(3000));
+    Put("tune.xm", Tune(8, -1));
+    Start();
+    sound->Sfx_Add(1, "boom", 1);
+    ASSERT_TRUE(sound->Mod_Load("tune.xm"));
+    sound->Sfx_Play(1);
+    ASSERT_TRUE(sound->Mod_Play());
+    int onset = WaitAudible(0);
+    ASSERT_GE(onset, 0);
+    ASSERT_TRUE(output->WaitForWindows(onset + 20));
+    sound->Stop();
+    sound->Resume();
+    int gap = WaitSilence(onset, 40, 2.0);
+    ASSERT_GE(gap, 0) << "every playing sound ends and none comes back";
+    size_t from = Now();
+    sound->Sfx_Play(1);
+    int played = WaitAudible(from);
+    ASSERT_GE(played, 0) << "output runs again";
+    sound->Sfx_Stop(1);
+    int stopped = WaitSilence(played, 20, 2.0);
+    ASSERT_GE(stopped, 0);
+    EXPECT_TRUE(sound->Mod_Restart());
+    EXPECT_GE(WaitAudible(stopped), 0);
+    EXPECT_EQ(Lines(), std::vector<std::string>{});
+}
+
+TEST_F(ChimeTest, MusicLoops) {
+    Put("tune.xm", Tune(8, 4)); // a pass: 120 ms of tone, 120 ms of silence
+    Start();
+    ASSERT_TRUE(sound->Mod_Load("tune.xm"));
+    ASSERT_TRUE(sound->Mod_Play());
+    int onset = WaitAudible(0);
+    ASSERT_GE(onset, 0);
+    ASSERT_TRUE(output->WaitForWindows(onset + 100));
+    std::vector<double> levels = output->Levels();
+    EXPECT_NEAR(RunLength(levels, onset, Audible), 12, 2);
+    EXPECT_GE(CountWindows(levels, onset + 30, Audible), 25) << "the tune plays again";
+    EXPECT_EQ(Lines(), std::vector<std::string>{});
+}
+
+enum class Volume { Effects, Music };
+
+void PrintTo(Volume v, std::ostream* out) { *out << (v == Volume::Effects ? "effects" : "music"); }
+
+class ChimeVolumeTest : public ChimeTest, public ::testing::WithParamInterface<Volume> {};
+
+TEST_P(ChimeVolumeTest, VolumeSettingChangesTheLevel) {
+    Put("hum.wav", Dc(4000));
+    // Long enough that no pass ends (and fades) while the levels are taken.
+    Put("tune.xm", Tune(64, -1));
+    Start();
+    sound->Sfx_Add(1, "hum", 1);
+    ASSERT_TRUE(sound->Mod_Load("tune.xm"));
+    auto setVolume = [&](int volume) {
+        if (GetParam() == Volume::Effects) {
+            sound->Sfx_SetVolume(volume);
+        } else {
+            sound->Mod_SetVolume(volume);
+        }
+    };
+    auto levelNow = [&] {
+        size_t from = Now() + 10;
+        EXPECT_TRUE(output->WaitForWindows(from + 30));
+        return MeanLevel(output->Levels(), from, from + 30);
+    };
+    setVolume(100);
+    if (GetParam() == Volume::Effects) {
+        sound->Sfx_Play(1);
+    } else {
+        ASSERT_TRUE(sound->Mod_Play());
+    }
+    ASSERT_GE(WaitAudible(0), 0);
+    double full = levelNow();
+    setVolume(25);
+    double quarter = levelNow();
+    setVolume(0);
+    double none = levelNow();
+    if (GetParam() == Volume::Effects) {
+        EXPECT_NEAR(full, kDc, kDc * 0.02);
+        EXPECT_NEAR(quarter / full, 0.25, 0.02);
+    } else {
+        // The tracker decoder's volume follows its own curve.
+        EXPECT_GT(quarter / full, 0.1);
+        EXPECT_LT(quarter / full, 0.6);
+    }
+    EXPECT_EQ(none, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kind, ChimeVolumeTest, ::testing::Values(Volume::Effects, Volume::Music),
+                         [](const ::testing::TestParamInfo<Volume>& info) {
+                             return info.param == Volume::Effects ? "Effects" : "Music";
+                         });
+
+class ChimeReloadTest : public ChimeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ChimeReloadTest, LoadingAModuleFreesTheOneBefore) {
+    const bool secondExists = GetParam();
+    Put("first.xm", Tune(8, -1));
+    Put("second.xm", Tune(8, -1));
+    Start();
+    ASSERT_TRUE(sound->Mod_Load("first.xm"));
+    ASSERT_TRUE(sound->Mod_Play());
+    int onset = WaitAudible(0);
+    ASSERT_GE(onset, 0);
+    EXPECT_EQ(sound->Mod_Load(secondExists ? "second.xm" : "missing.xm"), secondExists);
+    int gap = WaitSilence(onset, 30);
+    ASSERT_GE(gap, 0) << "the first module is stopped and freed";
+    EXPECT_TRUE(sound->Mod_Play());
+    if (secondExists) {
+        EXPECT_GE(WaitAudible(gap), 0);
+        EXPECT_EQ(Lines(), std::vector<std::string>{});
+    } else {
+        ASSERT_TRUE(output->WaitForWindows(gap + 60));
+        EXPECT_EQ(CountWindows(output->Levels(), gap, Audible), 0) << "no module is left";
+        EXPECT_EQ(Lines(), (std::vector<std::string>{
+                               "CFileSystemManager::OpenFile FAILED, file: missing.xm",
+                               "CChime::Mod_Load FAILED open file missing.xm",
+                           }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Second, ChimeReloadTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Loads" : "IsMissing";
+                         });
+
+// A module name of more than 254 characters in folders of 50.
+std::string LongModuleName() {
+    std::string name;
+    for (int i = 0; i < 6; ++i) {
+        name += std::string(49, (char)('a' + i)) + "\\";
+    }
+    return name + "tune.xm";
+}
+
+struct LogCase {
+    const char* name;
+    std::function<void(ISoundAPI*)> run;
+    std::vector<std::string> lines;
+};
+
+const LogCase kLogCases[] = {
+    {"AddId64",
+     [](ISoundAPI* s) {
+         s->Sfx_Add(64, "boom", 1);
+         s->Sfx_Play(64);
+     },
+     {"CChime::Sfx_Add FAILED sound id to big, max id is 63",
+      "CChime::Sfx_Play FAILED sound id to big, max id is 63"}},
+    {"AddIdMinus1",
+     [](ISoundAPI* s) {
+         s->Sfx_Add(-1, "boom", 1);
+         s->Sfx_Play(-1);
+     },
+     {"CChime::Sfx_Add FAILED sound id to big, max id is 63",
+      "CChime::Sfx_Play FAILED sound id to big, max id is 63"}},
+    {"AddIdInUse",
+     [](ISoundAPI* s) {
+         s->Sfx_Add(5, "boom", 1);
+         s->Sfx_Add(5, "other", 1);
+         s->Sfx_Play(5);
+     },
+     {"CChime::Sfx_Add FAILED sound id already in use 5"}},
+    {"AddMissingFile",
+     [](ISoundAPI* s) {
+         s->Sfx_Add(3, "nothere", 1);
+         s->Sfx_Play(3);
+     },
+     {"CChime::Sfx_Add FAILED couldn't locate file nothere",
+      "CChime::Sfx_Play FAILED sound id not loaded 3"}},
+    {"AddFileThatWillNotOpen",
+     [](ISoundAPI* s) {
+         s->Sfx_Add(4, "locked", 1);
+         s->Sfx_Play(4);
+     },
+     {"CFileSystemManager::OpenFile FAILED, file: locked.wav",
+      "CChime::Sfx_Add FAILED open file locked.wav",
+      "CChime::Sfx_Play FAILED sound id not loaded 4"}},
+    {"AddEmptyOrUnmeasurableFile",
+     [](ISoundAPI* s) {
+         s->Sfx_Add(6, "empty", 1);
+         s->Sfx_Add(7, "broken", 1);
+         s->Sfx_Play(6);
+         s->Sfx_Play(7);
+     },
+     {"CChime::Sfx_Add FAILED couldn't allocate data for sound file empty",
+      "CChime::Sfx_Add FAILED couldn't allocate data for sound file broken",
+      "CChime::Sfx_Play FAILED sound id not loaded 6",
+      "CChime::Sfx_Play FAILED sound id not loaded 7"}},
+    {"AddUndecodableKeepsTheIdInUse",
+     [](ISoundAPI* s) {
+         s->Sfx_Add(8, "junk", 1);
+         s->Sfx_Play(8);
+         s->Sfx_Stop(8);
+         s->Sfx_Add(8, "boom", 1);
+     },
+     {"CChime::Sfx_Add FAILED sound id already in use 8"}},
+    {"TooBigIdsEverywhere",
+     [](ISoundAPI* s) {
+         s->Sfx_Delete(64);
+         s->Sfx_Stop(64);
+         s->Sfx_Delete(-1);
+         s->Sfx_Stop(-5);
+     },
+     {"CChime::Sfx_Delete FAILED sound id to big, max id is 63",
+      "CChime::Sfx_Stop FAILED sound id to big, max id is 63",
+      "CChime::Sfx_Delete FAILED sound id to big, max id is 63",
+      "CChime::Sfx_Stop FAILED sound id to big, max id is 63"}},
+    {"FreeIds",
+     [](ISoundAPI* s) {
+         s->Sfx_Delete(9);
+         s->Sfx_Stop(9);
+     },
+     {"CChime::Sfx_Stop FAILED sound id not loaded 9"}},
+    {"StopWorksWhileDisabled",
+     [](ISoundAPI* s) {
+         s->Sfx_Add(2, "boom", 1);
+         s->SetEnabled(false);
+         s->Sfx_Stop(2);
+         s->Sfx_Stop(10);
+     },
+     {"CChime::Sfx_Stop FAILED sound id not loaded 10"}},
+    {"DeleteFreesTheId",
+     [](ISoundAPI* s) {
+         s->Sfx_Add(2, "boom", 1);
+         s->Sfx_Delete(2);
+         s->Sfx_Play(2);
+         s->Sfx_Add(2, "other", 1);
+         s->Sfx_Play(2);
+     },
+     {"CChime::Sfx_Play FAILED sound id not loaded 2"}},
+    {"DeleteAllFreesEveryId",
+     [](ISoundAPI* s) {
+         s->Sfx_Add(0, "boom", 1);
+         s->Sfx_Add(63, "other", 1);
+         s->Sfx_DeleteAll();
+         s->Sfx_Play(0);
+         s->Sfx_Play(63);
+     },
+     {"CChime::Sfx_Play FAILED sound id not loaded 0",
+      "CChime::Sfx_Play FAILED sound id not loaded 63"}},
+    {"NoModule",
+     [](ISoundAPI* s) {
+         EXPECT_TRUE(s->Mod_Play());
+         EXPECT_TRUE(s->Mod_Restart());
+         EXPECT_TRUE(s->Mod_Stop());
+         EXPECT_TRUE(s->Mod_Free());
+     },
+     {}},
+    {"ModLoadMissing",
+     [](ISoundAPI* s) { EXPECT_FALSE(s->Mod_Load("nothere.xm")); },
+     {"CFileSystemManager::OpenFile FAILED, file: nothere.xm",
+      "CChime::Mod_Load FAILED open file nothere.xm"}},
+    {"ModLoadEmptyOrUnmeasurable",
+     [](ISoundAPI* s) {
+         EXPECT_FALSE(s->Mod_Load("empty.xm"));
+         EXPECT_FALSE(s->Mod_Load("broken.xm"));
+         EXPECT_TRUE(s->Mod_Play());
+     },
+     {}},
+    {"ModLoadUndecodableLeavesNoModule",
+     [](ISoundAPI* s) {
+         EXPECT_TRUE(s->Mod_Load("junk.xm"));
+         s->Pause();
+         EXPECT_TRUE(s->Mod_Play());
+     },
+     {}},
+    {"ModLoadWhileDisabledKeepsTheName",
+     [](ISoundAPI* s) {
+         EXPECT_TRUE(s->Mod_Load("tune.xm"));
+         s->SetEnabled(false);
+         EXPECT_FALSE(s->Mod_Load("other.xm"));
+         s->SetEnabled(true);
+         s->Pause();
+         EXPECT_FALSE(s->Mod_Play());
+     },
+     {"CChime::Mod_Play FAILED Couldn't play mod tune.xm"}},
+    {"ModRestartRefusedWhilePaused",
+     [](ISoundAPI* s) {
+         EXPECT_TRUE(s->Mod_Load("tune.xm"));
+         EXPECT_TRUE(s->Mod_Play());
+         EXPECT_TRUE(s->Mod_Stop());
+         s->Pause();
+         EXPECT_FALSE(s->Mod_Restart());
+     },
+     {"CChime::Mod_Restart FAILED Couldn't restart mod tune.xm"}},
+    {"LongModuleNameIsCut",
+     [](ISoundAPI* s) {
+         EXPECT_TRUE(s->Mod_Load(LongModuleName()));
+         s->Pause();
+         EXPECT_FALSE(s->Mod_Play());
+     },
+     {"CChime::Mod_Play FAILED Couldn't play mod " + LongModuleName().substr(0, 254)}},
+};
+
+void PrintTo(const LogCase& c, std::ostream* out) { *out << c.name; }
+
+class ChimeLogTest : public ChimeTest, public ::testing::WithParamInterface<LogCase> {};
+
+TEST_P(ChimeLogTest, LogsExactlyTheseLines) {
+    Put("boom.wav", Dc(100));
+    Put("other.wav", Dc(100));
+    Put("locked.wav", Dc(100));
+    Put("empty.wav", {});
+    Put("broken.wav", Dc(100));
+    Put("junk.wav", std::vector<uint8_t>(2000, 0x5A));
+    for (const char* name : {"tune.xm", "other.xm", "broken.xm"}) {
+        Put(name, Tune(8, -1));
+    }
+    Put("empty.xm", {});
+    Put("junk.xm", std::vector<uint8_t>(2000, 0x11));
+    std::string folder;
+    for (int i = 0; i < 6; ++i) {
+        folder += std::string(49, (char)('a' + i)) + "/";
+        std::filesystem::create_directory(folder);
+    }
+    Put(folder + "tune.xm", Tune(8, -1));
+    engine->files.refuseOpen = {"locked.wav"};
+    engine->files.reportedSize = {{"broken.wav", -1}, {"broken.xm", -1}};
+    Start();
+    GetParam().run(sound);
+    EXPECT_EQ(Lines(), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChimeLogTest, ::testing::ValuesIn(kLogCases),
+                         [](const ::testing::TestParamInfo<LogCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(ChimeTest, AddingTheSameIdTwiceKeepsTheFirstSample) {
+    Put("boom.wav", Dc(300));
+    Put("quiet.wav", Dc(300, 1000));
+    Start();
+    sound->Sfx_Add(5, "boom", 1);
+    sound->Sfx_Add(5, "quiet", 1);
+    sound->Sfx_Play(5);
+    int onset = WaitAudible(0);
+    ASSERT_GE(onset, 0);
+    ASSERT_TRUE(output->WaitForWindows(onset + 25));
+    EXPECT_NEAR(MeanLevel(output->Levels(), onset + 2, onset + 25), kHeardDc, kHeardDc * 0.02);
+    EXPECT_EQ(Opened(), std::vector<std::string>{"boom.wav"});
+}
+
+// Lets the process map only a little more than it has, so that a large allocation fails.
+bool LimitAddressSpace() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmSize:") {
+            unsigned long long kilobytes = 0;
+            status >> kilobytes;
+            rlimit limit;
+            getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = (rlim_t)(kilobytes * 1024 + 256ull * 1024 * 1024);
+            return setrlimit(RLIMIT_AS, &limit) == 0;
+        }
+    }
+    return false;
+}
+
+TEST_F(ChimeTest, FilesAreClosedWhenTheirMemoryCannotBeHad) {
+    Put("huge.wav", Dc(100));
+    Put("huge.xm", Tune(8, -1));
+    engine->files.reportedSize = {{"huge.wav", INT_MAX}, {"huge.xm", INT_MAX}};
+    auto attempt = [&] {
+        if (!LimitAddressSpace()) {
+            fprintf(stderr, "cannot limit the address space\n");
+            _exit(2);
+        }
+        sound->Sfx_Add(1, "huge", 1);
+        bool loaded = sound->Mod_Load("huge.xm");
+        bool closed = engine->files.openFiles == 0;
+        std::vector<std::string> expected = {
+            "CChime::Sfx_Add FAILED couldn't allocate data for sound file huge"};
+        for (const std::string& line : Lines()) {
+            fprintf(stderr, "log: %s\n", line.c_str());
+        }
+        fprintf(stderr, "loaded %d, open files %d\n", loaded, engine->files.openFiles);
+        _exit(!loaded && closed && Lines() == expected ? 0 : 1);
+    };
+    EXPECT_EXIT(attempt(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ChimeTest, FailedStartIsNeitherLoggedNorShown) {
+    setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+    EXPECT_FALSE(sound->Init(nullptr));
+    EXPECT_EQ(Lines(), std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists("record.txt")) << "no message box";
+}
+
+TEST_F(ChimeTest, ReleaseClosesTheOutputAndAFreshPluginStartsAgain) {
+    Put("boom.wav", Dc(2000));
+    Put("tune.xm", Tune(8, -1));
+    Start();
+    sound->Sfx_Add(1, "boom", 1);
+    ASSERT_TRUE(sound->Mod_Load("tune.xm"));
+    sound->Sfx_Play(1);
+    ASSERT_TRUE(sound->Mod_Play());
+    ASSERT_GE(WaitAudible(0), 0);
+    sound->Release();
+    sound = nullptr;
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "the output is closed";
+
+    void* module = dlopen(RUN_DIR "/chime.so", RTLD_NOW | RTLD_LOCAL);
+    auto getSoundApi = reinterpret_cast<ISoundAPI* (*)(IEngine*)>(dlsym(module, "GetSoundAPI"));
+    sound = getSoundApi(engine.get());
+    dlclose(module);
+    Start();
+    sound->Sfx_Add(1, "boom", 1);
+    sound->Sfx_Play(1);
+    EXPECT_GE(WaitAudible(0), 0);
+    EXPECT_EQ(Lines(), std::vector<std::string>{});
+}
+
+} // namespace
