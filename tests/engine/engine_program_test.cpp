@@ -377,7 +377,7 @@ TEST_F(EngineProgram, BroadcastsReachExactlyTheStatesWhoseMaskSharesABit) {
 }
 
 TEST_F(EngineProgram, ChangeStateTakesEffectAfterTheFrameIsDrawn) {
-    Fixture("state3", "change:1:4 enter:1:5");
+    Fixture("state3", "timing change:1:4 enter:1:5");
     Fixture("state5", "");
     Fixture("state4", "quit:2");
     Start();
@@ -396,6 +396,12 @@ TEST_F(EngineProgram, ChangeStateTakesEffectAfterTheFrameIsDrawn) {
     EXPECT_EQ(Count(log, [](const std::string& l) { return l == "S3 Render after request"; }), 1);
     for (int i = 0; i < exit3; ++i)
         EXPECT_FALSE(StartsWith(log[i], "S4 ")) << log[i];
+    // With the timing log on, both requests are timed and the state manager names each state.
+    ExpectInOrder(log,
+                  {"S3 EnterState 5", "CStateManager::EnterState 5 - S5", "Time elapsed *",
+                   "S3 ChangeState 4", "Time elapsed *", "S3 Render after request",
+                   "CStateManager::ExitState S3", "S3 Exit after *", "CStateManager::ExitState S5",
+                   "CStateManager::EnterState 4 - S4", "S4 Init language 0"});
 }
 
 TEST_F(EngineProgram, QuitClosesAfterTheCurrentFrame) {
@@ -534,6 +540,28 @@ TEST_F(EngineProgram, ExitAddressIsOpenedAfterTheWindowIsGone) {
     Start();
     ASSERT_EQ(WaitForExit(), 0);
     EXPECT_EQ(Records(), (std::vector<std::string>{"shell\topen\thttp://scores.invalid/list"}));
+}
+
+TEST_F(EngineProgram, FirstExitAddressStaysUnlessQuitReplacesIt) {
+    const struct {
+        const char* options;
+        const char* opened;
+    } cases[] = {
+        {"exiturl:http://first.invalid/ exiturl:http://second.invalid/ quit:2",
+         "http://first.invalid/"},
+        {"exiturl:http://first.invalid/ exitquit:http://last.invalid/", "http://last.invalid/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        fs::remove(dir / "record.txt");
+        Fixture("state3", c.options);
+        Start();
+        ASSERT_EQ(WaitForExit(), 0);
+        EXPECT_EQ(Records(), (std::vector<std::string>{std::string("shell\topen\t") + c.opened}));
+    }
+    // Quitting with the address closes after the frame, as Quit does.
+    const std::vector<std::string> log = Log();
+    EXPECT_EQ(Count(log, [](const std::string& l) { return l == "S3 Render after request"; }), 1);
 }
 
 TEST_F(EngineProgram, TwentyFirstStateIsRefused) {
