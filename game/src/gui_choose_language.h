@@ -1,0 +1,37 @@
+// CGui_ChooseLanguage: the first screen, which asks for the language and hands over to the intro.
+#pragma once
+
+#include "camera.h"
+#include "engine_state.h"
+#include "menu.h"
+#include "scene_node.h"
+#include "sprite.h"
+
+// Its texts do not depend on the language: the title, then ENGLISH and SVENSKA.
+extern const char* const g_chooseLanguageTexts[3];
+
+class CGui_ChooseLanguage : public IEngineState {
+public:
+    CGui_ChooseLanguage();
+    ~CGui_ChooseLanguage() override;
+    // With a language stored it only asks for the intro and stays inactive.
+    bool Init() override;
+    void Exit() override;
+    const char* GetName() override { return "CGui_ChooseLanguage"; }
+    void Render() override;
+    void Update(ActionBuffer* actions, float step) override;
+
+    int HitTest() const { return menu.HitTest(); }
+    // Stores the selected language and asks for the intro.
+    void Select();
+
+    CMenu menu;
+    bool shown = false;
+    bool active = false;
+    CCamera camera;
+    CSprite background;
+    CSceneNode backgroundNode;
+    CSprite logo;
+    CSceneNode logoNode;
+    int titleX = 0;
+};

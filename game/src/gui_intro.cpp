@@ -1,0 +1,109 @@
+// The intro: the maker's logo rises from black, holds and sinks back, then the main menu shows.
+#include "gui_intro.h"
+
+#include "camera_interface.h"
+#include "cursor_interface.h"
+#include "engine_interface.h"
+#include "game_globals.h"
+#include "game_messages.h"
+#include "gfx_interface.h"
+#include "input_interface.h"
+#include "sound_interface.h"
+#include "state_ids.h"
+#include "transform.h"
+
+const int g_introStates[INTRO_STATE_COUNT] = {
+    STATE_SOUND,
+    STATE_GAME,
+    STATE_SCOREBOARD,
+    STATE_NEW_LEVEL,
+    STATE_BONUS_TALLY,
+    STATE_LOGGA,
+    STATE_HIGHSCORE,
+    STATE_GAME_OVER,
+    STATE_ESCAPE_MENU,
+    STATE_ENTER_HIGHSCORE,
+    STATE_ONLINE_HIGHSCORE,
+    STATE_MAIN_MENU,
+};
+
+namespace {
+
+constexpr float kHoldSeconds = 3.0f;
+constexpr float kFadeOutRate = 0.55f; // brightness per second
+
+bool SkipPressed() {
+    return g_input->MouseButtonPressed(0) || g_input->MouseButtonPressed(1) ||
+           g_input->KeyPressed(0x39) || g_input->KeyPressed(0x9C) || g_input->KeyPressed(0x1C);
+}
+
+} // namespace
+
+CGui_Intro::CGui_Intro() { logoNode.mesh = &logo; }
+
+CGui_Intro::~CGui_Intro() {}
+
+bool CGui_Intro::Init() {
+    g_cameraHolder->camera = &camera;
+    logo.Load(800.0f, 600.0f, "twk_logo");
+    if (logoNode.transform)
+        logoNode.transform->SetPosition(400.0f, 300.0f, 0.0f);
+    g_cursor->SetVisible(false);
+    holdTimer = 0.0f;
+    level = 0.0f;
+    fadingIn = true;
+    fadingOut = false;
+    done = false;
+    statesCreated = false;
+    skipRequested = false;
+    return true;
+}
+
+void CGui_Intro::Render() {
+    if (done)
+        return;
+    g_gfx->Color4f(level, level, level, 1.0f);
+    logoNode.Draw();
+}
+
+void CGui_Intro::Update(ActionBuffer* actions, float step) {
+    (void)actions;
+    if (done)
+        return;
+    if (SkipPressed()) {
+        skipRequested = true;
+        return;
+    }
+    if (fadingIn) {
+        level += step;
+        if (level > 1.0f) {
+            fadingIn = false;
+            level = 1.0f;
+        }
+        return;
+    }
+    if (fadingOut) {
+        level -= step * kFadeOutRate;
+        if (level < 0.0f) {
+            g_cursor->SetVisible(true);
+            logo.ClearTextures();
+            done = true;
+            g_engine->BroadcastMessage(MSGMASK_GUI, MSG_SHOW_MAIN_MENU, nullptr);
+            g_gfx->GetTextureManager()->LogStats(false);
+        }
+        return;
+    }
+    holdTimer += step;
+    if (!statesCreated) {
+        statesCreated = true;
+        if (g_sound)
+            g_sound->Mod_Load("julsang.xm");
+        for (int id : g_introStates)
+            g_engine->EnterState(id);
+    }
+    if (skipRequested || holdTimer > kHoldSeconds) {
+        if (g_sound)
+            g_sound->Mod_Play();
+        fadingOut = true;
+    }
+}
