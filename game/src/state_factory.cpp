@@ -2,6 +2,9 @@
 #include "state_factory.h"
 
 #include "engine_state.h"
+#include "gui_choose_language.h"
+#include "gui_intro.h"
+#include "gui_logga.h"
 #include "sound_state.h"
 #include "state_ids.h"
 
@@ -17,7 +20,10 @@ struct StateMaker {
 };
 
 const StateMaker kStateMakers[] = {
+    {STATE_CHOOSE_LANGUAGE, Make<CGui_ChooseLanguage>},
     {STATE_SOUND, Make<CEngineState_Sound>},
+    {STATE_INTRO, Make<CGui_Intro>},
+    {STATE_LOGGA, Make<CGui_Logga>},
 };
 
 } // namespace
