@@ -1,0 +1,225 @@
+// The real program with the real renderer and image plug-in: the cursor picture comes from the
+// loose file rather than the archive, is drawn from (400, 300), follows mouse motion sent to the
+// window and stops at the screen's edges. Screenshots of each stage are kept beside the test.
+#include "bnd_writer.h"
+#include "imageformat/disk_files.h"
+#include "imageformat/tga_writer.h"
+
+#include "media/screen_grab.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsGreen(Rgb p) { return p.r < 40 && p.g > 215 && p.b < 40; }
+
+bool PollUntil(const std::function<bool()>& done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+int RunTool(std::vector<std::string> args) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The sound plug-in the program is given: the real one when it is built, else the engine's
+// silent fixture.
+std::string SoundModule() {
+    for (const char* candidate : {RUN_DIR "/chime.so", SOUND_FIXTURE})
+        if (fs::exists(candidate))
+            return candidate;
+    return "";
+}
+
+class CursorProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<std::string> missing;
+        for (const char* piece :
+             {RUN_DIR "/engine", RUN_DIR "/prism.so", RUN_DIR "/plugins/easel.dil", CURSOR_GAME})
+            if (!fs::exists(piece))
+                missing.push_back(piece);
+        if (SoundModule().empty())
+            missing.push_back("a sound plug-in (" RUN_DIR "/chime.so or " SOUND_FIXTURE ")");
+        if (!missing.empty()) {
+            std::string list;
+            for (const std::string& m : missing)
+                list += "\n  " + m;
+            GTEST_SKIP() << "skipped: the program's pieces are not built yet:" << list;
+        }
+
+        fs::create_directories(dir.File("plugins"));
+        fs::copy_file(RUN_DIR "/plugins/easel.dil", dir.File("plugins/easel.dil"));
+        // The loose picture is green, the archive's member of the same name red.
+        ASSERT_TRUE(WriteBytes(dir.File("mousecursor.tga"), Square(0, 255, 0).Bytes()));
+        ASSERT_TRUE(
+            WriteArchive(dir.File("gfx.bnd"), {{"mousecursor.tga", Square(255, 0, 0).Bytes()}}));
+        std::ofstream config(dir.File("config.dat"));
+        config << "bool fullscreen=0\nbool log=1\nint xres=800\nint yres=600\n"
+               << "string gfxdll=prism.so\nstring sounddll=" << SoundModule()
+               << "\nstring gamedll=" << CURSOR_GAME << "\n";
+    }
+    void TearDown() override {
+        if (m_pid <= 0)
+            return;
+        if (!Exited(2.0)) {
+            kill(m_pid, SIGTERM);
+            if (!Exited(5.0)) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, nullptr, 0);
+            }
+        }
+    }
+
+    static TgaFile Square(uint8_t r, uint8_t g, uint8_t b) {
+        std::vector<uint8_t> rgba;
+        for (int i = 0; i < 32 * 32; ++i)
+            rgba.insert(rgba.end(), {r, g, b, 255});
+        return TopDownRgba(32, 32, rgba);
+    }
+
+    void Start() {
+        m_pid = fork();
+        if (m_pid == 0) {
+            if (chdir(dir.Path().c_str()) != 0)
+                _exit(126);
+            setenv("SDL_VIDEODRIVER", "x11", 0);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("TARNWICK_RECORD", dir.File("record.txt").c_str(), 1);
+            execl(RUN_DIR "/engine", "engine", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    bool Exited(double seconds) {
+        return PollUntil(
+            [&] {
+                if (m_pid <= 0)
+                    return true;
+                int status = 0;
+                if (waitpid(m_pid, &status, WNOHANG) != m_pid)
+                    return false;
+                m_pid = 0;
+                return true;
+            },
+            seconds);
+    }
+    std::vector<std::string> LogLines() const {
+        std::vector<std::string> lines;
+        std::ifstream in(dir.File("log.txt"));
+        std::string line;
+        while (std::getline(in, line))
+            lines.push_back(line);
+        return lines;
+    }
+    bool Logged(const std::string& line) const {
+        for (const std::string& l : LogLines())
+            if (l == line)
+                return true;
+        return false;
+    }
+    std::string LogText() const {
+        std::string text;
+        for (const std::string& l : LogLines())
+            text += "  " + l + "\n";
+        return text;
+    }
+
+    // The 32-pixel square drawn for hot spot (hx, hy): green inside, not green just outside,
+    // wherever that lies on the screen.
+    bool CursorAt(int hx, int hy) {
+        if (!screen.Grab())
+            return false;
+        const int x0 = hx - 16, y0 = hy - 16, x1 = hx + 16, y1 = hy + 16;
+        auto on = [&](int x, int y) { return x >= 0 && y >= 0 && x < 800 && y < 600; };
+        const int inside[][2] = {{x0 + 2, y0 + 2}, {x1 - 3, y0 + 2}, {x0 + 2, y1 - 3},
+                                 {x1 - 3, y1 - 3}, {hx, hy},         {hx - 1, hy - 1}};
+        const int outside[][2] = {{x0 - 2, hy}, {x1 + 1, hy}, {hx, y0 - 2}, {hx, y1 + 1}};
+        for (const auto& p : inside)
+            if (on(p[0], p[1]) && !IsGreen(screen.At(p[0], p[1])))
+                return false;
+        for (const auto& p : outside)
+            if (on(p[0], p[1]) && IsGreen(screen.At(p[0], p[1])))
+                return false;
+        return true;
+    }
+    void ExpectCursorAt(int hx, int hy, const char* stage) {
+        const std::string line =
+            "cursor hot spot " + std::to_string(hx) + ".00 " + std::to_string(hy) + ".00";
+        EXPECT_TRUE(PollUntil([&] { return Logged(line); }, 10.0))
+            << stage << ": no \"" << line << "\" in the log:\n"
+            << LogText();
+        EXPECT_TRUE(PollUntil([&] { return CursorAt(hx, hy); }, 10.0))
+            << stage << ": the screen does not show the cursor at " << hx << ", " << hy;
+        screen.Save(std::string(TEST_BINARY_DIR "/cursor_") + stage + ".ppm");
+    }
+    void MoveMouse(int dx, int dy, int times) {
+        for (int i = 0; i < times; ++i)
+            ASSERT_EQ(RunTool({"xdotool", "mousemove_relative", "--", std::to_string(dx),
+                               std::to_string(dy)}),
+                      0);
+    }
+
+    CTempDir dir;
+    CScreen screen;
+    pid_t m_pid = 0;
+};
+
+TEST_F(CursorProgramTest, LooseCursorFollowsTheMouseAndStopsAtTheEdges) {
+    Start();
+    const bool started = PollUntil(
+        [&] {
+            return Logged("cursor state ready") || (!fs::exists(dir.File("log.txt")) && Exited(0));
+        },
+        20.0);
+    if (m_pid == 0 && !fs::exists(dir.File("log.txt")))
+        GTEST_SKIP() << "skipped: " RUN_DIR "/engine ended without writing log.txt; the engine "
+                        "host is not built yet";
+    ASSERT_TRUE(started && Logged("cursor state ready")) << "the program did not start:\n"
+                                                         << LogText();
+
+    // The square's corner starts at (400, 300); the state's offset puts the hot spot in its
+    // centre.
+    ExpectCursorAt(416, 316, "start");
+    MoveMouse(100, 50, 1);
+    ExpectCursorAt(516, 366, "moved");
+    MoveMouse(-250, 0, 4);
+    ExpectCursorAt(0, 366, "left_edge");
+    MoveMouse(0, -250, 3);
+    ExpectCursorAt(0, 0, "top_left");
+    MoveMouse(250, 250, 5);
+    ExpectCursorAt(800, 600, "bottom_right");
+    // At once back from the edge: the position was held there, not carried beyond it.
+    MoveMouse(-10, -20, 1);
+    ExpectCursorAt(790, 580, "back");
+    EXPECT_FALSE(fs::exists(dir.File("record.txt"))) << "a message box was shown";
+}
+
+} // namespace
