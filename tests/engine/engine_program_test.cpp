@@ -42,6 +42,21 @@ std::vector<double> Numbers(const std::string& line) {
     return numbers;
 }
 
+// A long file as its first and last lines, so a failure report stays readable.
+std::string Shortened(const std::string& text) {
+    const std::vector<std::string> lines = SplitLines(text);
+    const size_t head = 150, tail = 250;
+    if (lines.size() <= head + tail)
+        return text;
+    std::string out;
+    for (size_t i = 0; i < head; ++i)
+        out += lines[i] + "\n";
+    out += "... " + std::to_string(lines.size() - head - tail) + " lines ...\n";
+    for (size_t i = lines.size() - tail; i < lines.size(); ++i)
+        out += lines[i] + "\n";
+    return out;
+}
+
 class EngineProgram : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,8 +81,8 @@ protected:
         }
         if (HasFailure()) {
             std::printf("---- log.txt\n%s\n---- standard error\n%s\n---- recorded\n%s\n",
-                        ReadWholeFile(dir / "log.txt").c_str(),
-                        ReadWholeFile(dir / "stderr.txt").c_str(),
+                        Shortened(ReadWholeFile(dir / "log.txt")).c_str(),
+                        Shortened(ReadWholeFile(dir / "stderr.txt")).c_str(),
                         ReadWholeFile(dir / "record.txt").c_str());
         }
     }
