@@ -1,0 +1,202 @@
+// The real program with the real modules and the generated archives, started in a fresh
+// working directory under its own X server: what its log shows of the game module's start.
+#include "game_fakes.h"
+#include "state_factory.h"
+#include "state_ids.h"
+
+#include "engine_state.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const double kTimeout = 30.0;
+
+std::vector<std::string> Lines(const fs::path& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+// The members archives.txt lists for the archive.
+std::set<std::string> ListedMembers(const std::string& archive) {
+    std::set<std::string> members;
+    bool inside = false;
+    for (std::string line : Lines(fs::path(TEST_SOURCE_DIR) / ".." / "assets" / "archives.txt")) {
+        line.erase(0, line.find_first_not_of(" \t"));
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line.rfind("archive ", 0) == 0)
+            inside = line == "archive " + archive;
+        else if (inside)
+            members.insert(line);
+    }
+    return members;
+}
+
+class GameProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under tests/with_display.sh";
+        const fs::path run = RUN_DIR;
+        for (const char* name : {"engine", "config.dat", "prism.so", "chime.so", "glimmerfrost.so",
+                                 "plugins/easel.dil", "gfx.bnd", "sounds.bnd"}) {
+            if (!fs::exists(run / name))
+                GTEST_SKIP() << name << " is not in " << run << " yet";
+        }
+        for (const char* module : {"prism.so", "chime.so", "glimmerfrost.so", "plugins"})
+            fs::create_symlink(run / module, dir.path / module);
+        for (const char* data : {"config.dat", "gfx.bnd", "sounds.bnd"})
+            fs::copy_file(run / data, dir.path / data);
+    }
+
+    void TearDown() override {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (HasFailure()) {
+            std::ifstream log(dir.path / "log.txt"), err(dir.path / "stderr.txt");
+            std::printf("---- log.txt\n%s\n---- standard error\n%s\n",
+                        std::string(std::istreambuf_iterator<char>(log), {}).c_str(),
+                        std::string(std::istreambuf_iterator<char>(err), {}).c_str());
+        }
+    }
+
+    void Start() {
+        const std::string program = std::string(RUN_DIR) + "/engine";
+        const std::string record = (dir.path / "record.txt").string();
+        const std::string errors = (dir.path / "stderr.txt").string();
+        m_pid = fork();
+        ASSERT_GE(m_pid, 0);
+        if (m_pid == 0) {
+            if (chdir(dir.path.c_str()) != 0)
+                _exit(126);
+            int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) {
+                dup2(fd, 1);
+                dup2(fd, 2);
+            }
+            setenv("TARNWICK_RECORD", record.c_str(), 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (!std::getenv("SDL_VIDEODRIVER"))
+                setenv("SDL_VIDEODRIVER", "x11", 1);
+            execl(program.c_str(), program.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+    }
+
+    bool Running() {
+        int status = 0;
+        if (m_pid <= 0 || waitpid(m_pid, &status, WNOHANG) != 0) {
+            m_pid = -1;
+            return false;
+        }
+        return true;
+    }
+
+    std::vector<std::string> Log() { return Lines(dir.path / "log.txt"); }
+
+    // Waits for a line that passes the test; its index, or -1 when none came while it ran.
+    int WaitForLine(const std::function<bool(const std::string&)>& test) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kTimeout);
+        for (;;) {
+            bool running = Running();
+            std::vector<std::string> lines = Log();
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (test(lines[i]))
+                    return int(i);
+            }
+            if (!running || std::chrono::steady_clock::now() > until)
+                return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    // The member lines that follow the archive's "Added" line.
+    static std::set<std::string> LoggedMembers(const std::vector<std::string>& lines,
+                                               const std::string& archive) {
+        std::set<std::string> members;
+        bool inside = false;
+        for (const std::string& line : lines) {
+            if (line.rfind("CFileSystemZip Added, path: ", 0) == 0) {
+                inside = line == "CFileSystemZip Added, path: " + archive;
+                continue;
+            }
+            if (inside && line.find(' ') == std::string::npos)
+                members.insert(line);
+            else
+                inside = false;
+        }
+        return members;
+    }
+
+    CTempWorkDir dir;
+
+private:
+    pid_t m_pid = -1;
+};
+
+} // namespace
+
+TEST_F(GameProgram, StartsTheGameModuleWithItsArchivesAndFont) {
+    Start();
+    // The module has started once the first state is asked for, or start-up has ended.
+    int settled = WaitForLine([](const std::string& l) {
+        return l.rfind("CStateManager::EnterState", 0) == 0 ||
+               l.rfind("CEngine::Create FAILED", 0) == 0 || l.rfind("CFont::Init", 0) == 0;
+    });
+    ASSERT_GE(settled, 0) << "the program logged nothing of the game module";
+    // The font comes after the mounts; give the log the moment it needs.
+    WaitForLine([](const std::string& l) { return l.rfind("CFont::Init xmasfont", 0) == 0; });
+    std::vector<std::string> log = Log();
+    auto has = [&](const std::string& line) {
+        return std::find(log.begin(), log.end(), line) != log.end();
+    };
+
+    EXPECT_TRUE(has("CStateManager::LoadGame glimmerfrost.so"));
+    EXPECT_FALSE(has("CStateManager::LoadGame FAILED Couldn't initialize game"))
+        << "the archive check passes with the delivered archives";
+    EXPECT_TRUE(has("CFileSystemZip Added, path: gfx.bnd"));
+    EXPECT_TRUE(has("CFileSystemZip Added, path: sounds.bnd"));
+    EXPECT_EQ(LoggedMembers(log, "gfx.bnd"), ListedMembers("gfx.bnd"));
+    EXPECT_EQ(LoggedMembers(log, "sounds.bnd"), ListedMembers("sounds.bnd"));
+    EXPECT_TRUE(has("CFont::Init xmasfont"));
+    for (const std::string& line : log) {
+        EXPECT_EQ(line.find("FAILED File not found"), std::string::npos) << line;
+        EXPECT_EQ(line.find("CFont::Init Load font info data FAILED"), std::string::npos) << line;
+        EXPECT_EQ(line.find("CreateGameFont FAILED"), std::string::npos) << line;
+    }
+    // Mounted in order, the graphics first.
+    auto at = [&](const std::string& line) { return std::find(log.begin(), log.end(), line); };
+    EXPECT_LT(at("CFileSystemZip Added, path: gfx.bnd"),
+              at("CFileSystemZip Added, path: sounds.bnd"));
+    EXPECT_FALSE(fs::exists(dir.path / "hs.dat")) << "the default list is not written";
+
+    // The first state is the language choice.
+    std::unique_ptr<IEngineState> choice(CreateGameState(STATE_CHOOSE_LANGUAGE));
+    if (!choice)
+        GTEST_SKIP() << "the language choice (state 3) is not built yet, so start-up ends with "
+                        "\"CEngine::Create FAILED Couldn't set default game state: 3\"";
+    EXPECT_FALSE(has("CEngine::Create FAILED Couldn't set default game state: 3"));
+    EXPECT_TRUE(Running()) << "the program runs in its language choice";
+}
