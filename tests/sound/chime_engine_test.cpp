@@ -1,0 +1,167 @@
+// The real engine program with the real sound plug-in chime.so, the fixture renderer and the
+// fixture game, under its own X server: start-up and shutdown with a silent audio driver, and
+// the start-up that ends when no audio driver can be had.
+#include "sound/sound_files.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace soundtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+int Find(const std::vector<std::string>& lines, const std::string& line) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == line) {
+            return (int)i;
+        }
+    }
+    return -1;
+}
+
+class ChimeEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifndef FIXTURE_MODULE_DIR
+        GTEST_SKIP() << "skipped: the fixture renderer and game modules (tests/fixtures) are "
+                        "missing";
+#else
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under tests/with_display.sh";
+        m_dir = MakeTempDir();
+        ASSERT_FALSE(m_dir.empty());
+        for (const char* module : {"fixture_gfx.so", "fixture_game.so"}) {
+            fs::create_symlink(fs::path(FIXTURE_MODULE_DIR) / module, m_dir / module);
+        }
+        fs::create_symlink(fs::path(RUN_DIR) / "chime.so", m_dir / "chime.so");
+        WriteFile((m_dir / "config.dat").string(),
+                  Bytes("bool fullscreen=0\nbool log=1\nint xres=640\nint yres=480\n"
+                        "string gfxdll=fixture_gfx.so\nstring sounddll=chime.dll\n"
+                        "string gamedll=fixture_game.so\n"));
+        // The game's first state ends the program in its third step.
+        WriteFile((m_dir / "fixture.cfg").string(), Bytes("state3=quit:3\n"));
+#endif
+    }
+
+    void TearDown() override {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (HasFailure() && !m_dir.empty()) {
+            std::printf("---- log.txt\n%s\n---- standard error\n%s\n---- recorded\n%s\n",
+                        ReadText(m_dir / "log.txt").c_str(), ReadText(m_dir / "stderr.txt").c_str(),
+                        ReadText(m_dir / "record.txt").c_str());
+        }
+        if (!m_dir.empty()) {
+            RemoveTree(m_dir.string());
+        }
+    }
+
+    static std::vector<uint8_t> Bytes(const std::string& text) {
+        return std::vector<uint8_t>(text.begin(), text.end());
+    }
+
+    // Runs the program with the audio driver given; its exit status, or -1 when it had to be
+    // killed after the time allowed.
+    int Run(const char* audioDriver, double seconds = 30.0) {
+        const std::string program = std::string(RUN_DIR) + "/engine";
+        const std::string record = (m_dir / "record.txt").string();
+        const std::string errors = (m_dir / "stderr.txt").string();
+        m_pid = fork();
+        if (m_pid == 0) {
+            if (chdir(m_dir.c_str()) != 0) {
+                _exit(126);
+            }
+            const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) {
+                dup2(fd, 2);
+                dup2(fd, 1);
+            }
+            setenv("TARNWICK_RECORD", record.c_str(), 1);
+            setenv("SDL_AUDIODRIVER", audioDriver, 1);
+            if (!std::getenv("SDL_VIDEODRIVER")) {
+                setenv("SDL_VIDEODRIVER", "x11", 1);
+            }
+            execl(program.c_str(), program.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            if (std::chrono::steady_clock::now() > until) {
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::vector<std::string> Log() const { return Lines(ReadText(m_dir / "log.txt")); }
+    std::vector<std::string> Records() const { return Lines(ReadText(m_dir / "record.txt")); }
+    std::string Errors() const { return ReadText(m_dir / "stderr.txt"); }
+
+private:
+    fs::path m_dir;
+    pid_t m_pid = -1;
+};
+
+TEST_F(ChimeEngineTest, StartsAndShutsDownCleanlyWithASilentDriver) {
+    ASSERT_EQ(Run("dummy"), 0);
+    const std::vector<std::string> log = Log();
+    const int sound = Find(log, "CEngine::Init_SoundAPI chime.dll");
+    ASSERT_GE(sound, 0);
+    EXPECT_GT(Find(log, "CEngine::Init_GfxAPI fixture_gfx.so"), sound) << "start-up goes on";
+    EXPECT_GE(Find(log, "game FreeGameDLL"), 0) << "and the program shuts down";
+    for (const std::string& line : log) {
+        EXPECT_EQ(line.rfind("CChime", 0), std::string::npos) << line;
+    }
+    EXPECT_TRUE(Records().empty());
+    EXPECT_EQ(Errors().find("platform: BASS"), std::string::npos) << Errors();
+}
+
+TEST_F(ChimeEngineTest, StartUpEndsWithoutAHangWhenNoAudioDriverCanBeHad) {
+    ASSERT_EQ(Run("nonexistent"), 0);
+    const std::vector<std::string> log = Log();
+    ASSERT_GE(Find(log, "CEngine::Init_SoundAPI chime.dll"), 0);
+    EXPECT_EQ(Find(log, "CEngine::Init_GfxAPI fixture_gfx.so"), -1) << "start-up ends there";
+    EXPECT_EQ(Find(log, "game InitGameDLL"), -1);
+    for (const std::string& line : log) {
+        EXPECT_EQ(line.rfind("CChime", 0), std::string::npos) << "not logged: " << line;
+    }
+    EXPECT_TRUE(Records().empty()) << "nor shown";
+}
+
+} // namespace
