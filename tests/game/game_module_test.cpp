@@ -104,6 +104,21 @@ TEST_F(GameModuleTest, LoadsTheHighScoreListFromTheWorkingDirectory) {
     EXPECT_EQ(g_highscore.lastIndex, -1);
 }
 
+TEST_F(GameModuleTest, StartsUpWithTheDeliveredArchives) {
+    const fs::path run = RUN_DIR;
+    for (const char* name : {"gfx.bnd", "sounds.bnd"}) {
+        if (!fs::exists(run / name))
+            GTEST_SKIP() << name << " has not been generated in " << run << " yet";
+        fs::copy_file(run / name, name);
+    }
+#ifndef GAME_HAS_ARCHIVE_CHECKS
+    GTEST_SKIP() << "the data build does not generate the archive check values yet";
+#endif
+    EXPECT_TRUE(GameModule_Init(&engine));
+    EXPECT_EQ(engine.files.mounts, (std::vector<std::string>{"gfx.bnd", "sounds.bnd"}));
+    EXPECT_NE(g_font, nullptr);
+}
+
 TEST_F(GameModuleTest, AFailedArchiveCheckDoesNothingElse) {
     struct Case {
         const char* name;
