@@ -127,6 +127,7 @@ protected:
                 if (waitpid(m_pid, &status, WNOHANG) != m_pid)
                     return false;
                 m_pid = 0;
+                m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
                 return true;
             },
             seconds);
@@ -190,6 +191,7 @@ protected:
     CTempDir dir;
     CScreen screen;
     pid_t m_pid = 0;
+    int m_exitCode = -1;
 };
 
 TEST_F(CursorProgramTest, LooseCursorFollowsTheMouseAndStopsAtTheEdges) {
@@ -220,6 +222,12 @@ TEST_F(CursorProgramTest, LooseCursorFollowsTheMouseAndStopsAtTheEdges) {
     MoveMouse(-10, -20, 1);
     ExpectCursorAt(790, 580, "back");
     EXPECT_FALSE(fs::exists(dir.File("record.txt"))) << "a message box was shown";
+
+    // Escape, taken by no state, ends the program: the cursor texture, the formats and their
+    // plug-in go in that order without a crash.
+    ASSERT_EQ(RunTool({"xdotool", "key", "Escape"}), 0);
+    ASSERT_TRUE(Exited(10.0)) << "the program did not end after Escape:\n" << LogText();
+    EXPECT_EQ(m_exitCode, 0);
 }
 
 } // namespace
