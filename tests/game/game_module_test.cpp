@@ -197,7 +197,8 @@ TEST(CreateEngineState, MakesEachIdOfTheTableWithItsNameAndMask) {
     }
     std::unique_ptr<IEngineState> sound(GameModule_CreateState(STATE_SOUND));
     ASSERT_NE(sound, nullptr);
-    EXPECT_EQ(typeid(*sound), typeid(CEngineState_Sound));
+    IEngineState& made = *sound;
+    EXPECT_EQ(typeid(made), typeid(CEngineState_Sound));
     EXPECT_FALSE(sound->IsExclusive());
     EXPECT_FALSE(sound->OnEscape());
     if (!missing.empty()) {
