@@ -534,6 +534,9 @@ BOOL BASS_ChannelStop(DWORD handle) {
         return TRUE;
     }
     if (a.musics.count(handle) == 0) {
+        if (a.samples.count(handle)) {
+            Complain("BASS_ChannelStop", "a sample stops through BASS_SampleStop");
+        }
         return FALSE;
     }
     if (MusicIsCurrent(handle) && !a.held) {

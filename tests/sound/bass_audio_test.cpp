@@ -226,6 +226,20 @@ TEST_F(BassTest, UnsupportedSampleLoadsFailLoudly) {
     }
 }
 
+TEST_F(BassTest, SampleHandleIsNoPlaybackAndSaysSo) {
+    Open();
+    HSAMPLE sample = LoadSample(MakeWav({{300, kDc}}), 1, 0);
+    ASSERT_NE(sample, 0u);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(BASS_ChannelPlay(sample, TRUE));
+    EXPECT_FALSE(BASS_ChannelStop(sample));
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("BASS_ChannelPlay"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("BASS_ChannelStop"), std::string::npos) << errors;
+    ASSERT_TRUE(output->WaitForWindows(30));
+    EXPECT_EQ(CountWindows(output->Levels(), 0, Audible), 0);
+}
+
 TEST_F(BassTest, UnsupportedMusicLoadsFailLoudly) {
     Open();
     std::vector<uint8_t> xm = Tune(4, -1);

@@ -367,7 +367,8 @@ TEST_F(ChimeTest, StopEndsEverythingAndResumeLetsSoundsStartAgain) {
     int onset = WaitAudible(0);
     ASSERT_GE(onset, 0);
     ASSERT_TRUE(output->WaitForWindows(onset + 20));
-    sound->Stop();
+    sound->Pause(); // the escape menu opens
+    sound->Stop();  // and the game is cancelled
     sound->Resume();
     int gap = WaitSilence(onset, 40, 2.0);
     ASSERT_GE(gap, 0) << "every playing sound ends and none comes back";
