@@ -86,24 +86,26 @@ void FillTransparentColour(Image* image) {
                 queueNeighbours(x, y, &ring);
     while (!ring.empty()) {
         // The whole ring takes its colours from the rings before it, so the fill does not
-        // run along a row in scan order.
+        // run along a row in scan order. Visible texels count by their alpha, as a filter
+        // would weigh them; texels filled before count as faint ones.
         for (int index : ring) {
             const int x = index % w, y = index / w;
             uint32_t sum[3] = {0, 0, 0};
-            uint32_t count = 0;
+            uint32_t weight = 0;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int nx = x + dx, ny = y + dy;
                     if (nx < 0 || ny < 0 || nx >= w || ny >= h || state[(size_t)ny * w + nx] != 1)
                         continue;
                     const uint8_t* q = image->At(nx, ny);
+                    const uint32_t k = q[3] > 0 ? q[3] : 1;
                     for (int c = 0; c < 3; ++c)
-                        sum[c] += q[c];
-                    ++count;
+                        sum[c] += q[c] * k;
+                    weight += k;
                 }
             uint8_t* p = image->At(x, y);
             for (int c = 0; c < 3; ++c)
-                p[c] = (uint8_t)((sum[c] + count / 2) / count);
+                p[c] = (uint8_t)((sum[c] + weight / 2) / weight);
         }
         for (int index : ring)
             state[index] = 3;

@@ -1,0 +1,326 @@
+// The samples and the music of sounds.bnd: every sample decodes as 16-bit mono 22050 Hz PCM
+// within its length, the module is a well-formed XM, and SDL2_mixer plays it, twice through,
+// with sound all the way (SDL's disk audio driver stands in for a sound card).
+#include "asset_files.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+std::vector<uint8_t> Member(const std::string& name) {
+    MountedArchive archive(std::string(RUN_DIR) + "/sounds.bnd");
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(archive.Read(name, &bytes)) << name;
+    return bytes;
+}
+
+struct SampleCase {
+    const char* name;
+    double shortest, longest; // seconds; the game's limits, or ours where it sets none
+};
+
+const SampleCase kSamples[] = {
+    {"launch_rocket", 0.2, 0.8},
+    {"bonus_tick", 0.01, 0.0999},
+    {"paket_explode", 0.5, 1.5},
+    {"player_rocket_explode", 0.4, 1.2},
+    {"enemy_missile_explode", 0.3, 1.0},
+    {"rocket_tower_explode", 1.0, 2.5},
+    {"low_ammo_warning", 0.1, 0.9999},
+    {"missile", 0.8, 2.5},
+    {"gameover", 1.5, 4.0},
+    {"player_got_bonus_paket", 0.5, 1.5},
+    {"player_used_bonus_paket", 0.5, 1.5},
+    {"missile_split", 0.2, 0.8},
+    {"ny_bonus_kommer_fram", 0.4, 1.2},
+    {"player_missed_bonus", 0.3, 1.0},
+    {"player_got_bonus", 0.4, 1.2},
+    {"shield_got_hit", 0.3, 1.0},
+    {"multiple_hit_bonus", 0.4, 1.2},
+    {"rymdskepp_arrives", 0.8, 2.5},
+    {"rymdskepp_explode", 0.6, 1.5},
+    {"highscore", 1.5, 3.0},
+    {"ufo_fire_missile", 0.15, 0.6},
+    {"no_ammo", 0.05, 0.3},
+};
+
+void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.name; }
+
+class DataSample : public ::testing::TestWithParam<SampleCase> {};
+
+TEST_P(DataSample, DecodesAsMonoPcmWithinItsLength) {
+    const SampleCase& c = GetParam();
+    const std::vector<uint8_t> bytes = Member(std::string(c.name) + ".wav");
+    ASSERT_FALSE(bytes.empty());
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), (int)bytes.size()), 1, &spec, &buffer,
+                             &length),
+              nullptr)
+        << SDL_GetError();
+    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    EXPECT_EQ(spec.channels, 1);
+    EXPECT_EQ(spec.freq, 22050);
+    const Sint16* pcm = (const Sint16*)buffer;
+    const size_t count = length / 2;
+    const double seconds = count / 22050.0;
+    EXPECT_GE(seconds, c.shortest);
+    EXPECT_LE(seconds, c.longest);
+    int peak = 0;
+    size_t clipped = 0;
+    for (size_t i = 0; i < count; ++i) {
+        peak = std::max(peak, std::abs((int)pcm[i]));
+        clipped += std::abs((int)pcm[i]) >= 32767;
+    }
+    // Loud enough to hear at the game's sample volume, not clipped, no click at the end.
+    EXPECT_GT(peak, 32767 / 2);
+    EXPECT_EQ(clipped, 0u);
+    ASSERT_GT(count, 0u);
+    EXPECT_LT(std::abs((int)pcm[count - 1]), 300);
+    SDL_FreeWAV(buffer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, DataSample, ::testing::ValuesIn(kSamples),
+                         [](const ::testing::TestParamInfo<SampleCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Little-endian reads that fail the test rather than read past the end.
+class Reader {
+public:
+    explicit Reader(const std::vector<uint8_t>& b) : m_b(b) {}
+    bool Has(size_t n) const { return m_at + n <= m_b.size(); }
+    uint32_t U8() { return Has(1) ? m_b[m_at++] : (m_bad = true, 0); }
+    uint32_t U16() {
+        const uint32_t low = U8();
+        return low | U8() << 8;
+    }
+    uint32_t U32() {
+        const uint32_t low = U16();
+        return low | U16() << 16;
+    }
+    std::string Text(size_t n) {
+        std::string s;
+        for (size_t i = 0; i < n; ++i)
+            s += (char)U8();
+        return s;
+    }
+    void Skip(size_t n) {
+        if (!Has(n))
+            m_bad = true;
+        m_at = std::min(m_at + n, m_b.size());
+    }
+    size_t At() const { return m_at; }
+    void Seek(size_t at) { m_at = at; }
+    bool Bad() const { return m_bad; }
+
+private:
+    const std::vector<uint8_t>& m_b;
+    size_t m_at = 0;
+    bool m_bad = false;
+};
+
+TEST(DataMusic, IsAWellFormedExtendedModule) {
+    const std::vector<uint8_t> xm = Member("julsang.xm");
+    Reader r(xm);
+    EXPECT_EQ(r.Text(17), "Extended Module: ");
+    r.Skip(20);
+    EXPECT_EQ(r.U8(), 0x1Au);
+    r.Skip(20);
+    EXPECT_EQ(r.U16(), 0x0104u);
+    const size_t headerStart = r.At();
+    const uint32_t headerSize = r.U32();
+    const uint32_t songLength = r.U16(), restart = r.U16(), channels = r.U16();
+    const uint32_t patterns = r.U16(), instruments = r.U16(), flags = r.U16();
+    const uint32_t speed = r.U16(), bpm = r.U16();
+    EXPECT_GE(songLength, 1u);
+    EXPECT_LT(restart, songLength);
+    EXPECT_TRUE(channels >= 2 && channels <= 32 && channels % 2 == 0) << channels;
+    EXPECT_GE(instruments, 1u);
+    EXPECT_EQ(flags & 1, 1u) << "linear frequencies";
+    EXPECT_TRUE(speed >= 1 && speed <= 31 && bpm >= 32 && bpm <= 255);
+    for (uint32_t i = 0; i < songLength; ++i)
+        EXPECT_LT(r.U8(), patterns) << "order " << i;
+    r.Seek(headerStart + headerSize);
+
+    for (uint32_t p = 0; p < patterns && !r.Bad(); ++p) {
+        const size_t start = r.At();
+        const uint32_t length = r.U32();
+        EXPECT_EQ(r.U8(), 0u);
+        const uint32_t rows = r.U16(), packed = r.U16();
+        r.Seek(start + length);
+        const size_t end = r.At() + packed;
+        // Every cell of every row, and nothing more.
+        uint32_t cells = 0;
+        while (r.At() < end && !r.Bad()) {
+            uint32_t first = r.U8();
+            uint32_t note = 0, instrument = 0;
+            if (first & 0x80) {
+                if (first & 0x01)
+                    note = r.U8();
+                if (first & 0x02)
+                    instrument = r.U8();
+                for (uint32_t bit : {0x04u, 0x08u, 0x10u})
+                    if (first & bit)
+                        r.U8();
+            } else {
+                note = first;
+                instrument = r.U8();
+                r.Skip(3);
+            }
+            EXPECT_LE(note, 97u);
+            EXPECT_LE(instrument, instruments);
+            ++cells;
+        }
+        EXPECT_EQ(r.At(), end) << "pattern " << p;
+        EXPECT_EQ(cells, rows * channels) << "pattern " << p;
+    }
+    for (uint32_t i = 0; i < instruments && !r.Bad(); ++i) {
+        const size_t start = r.At();
+        const uint32_t size = r.U32();
+        r.Skip(22 + 1);
+        const uint32_t samples = r.U16();
+        ASSERT_GE(samples, 1u) << "instrument " << i;
+        const uint32_t sampleHeader = r.U32();
+        r.Seek(start + size);
+        std::vector<uint32_t> lengths;
+        for (uint32_t s = 0; s < samples; ++s) {
+            const size_t at = r.At();
+            const uint32_t length = r.U32(), loopStart = r.U32(), loopLength = r.U32();
+            r.Skip(2);
+            const uint32_t type = r.U8();
+            EXPECT_LE(loopStart + loopLength, length);
+            EXPECT_EQ(type & 0x10, 0x10u) << "16-bit samples";
+            EXPECT_EQ(length % 2, 0u);
+            lengths.push_back(length);
+            r.Seek(at + sampleHeader);
+        }
+        for (uint32_t length : lengths)
+            r.Skip(length);
+    }
+    EXPECT_FALSE(r.Bad());
+    EXPECT_EQ(r.At(), xm.size()) << "bytes after the last sample";
+}
+
+// The mixer on SDL's disk driver, writing as fast as it mixes into a file of our own.
+class DataMixer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tarnwick-assets-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        m_output = m_dir + "/mix.raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", m_output.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024), 0) << Mix_GetError();
+        m_open = true;
+    }
+
+    void TearDown() override {
+        Close();
+        SDL_Quit();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+
+    void Close() {
+        if (m_open)
+            Mix_CloseAudio();
+        m_open = false;
+    }
+
+    // What was mixed, as 16-bit stereo frames folded to mono.
+    std::vector<int> Mixed() {
+        Close();
+        const std::vector<uint8_t> raw = ReadFileBytes(m_output);
+        std::vector<int> mono;
+        for (size_t i = 0; i + 4 <= raw.size(); i += 4)
+            mono.push_back(
+                ((int16_t)(raw[i] | raw[i + 1] << 8) + (int16_t)(raw[i + 2] | raw[i + 3] << 8)) /
+                2);
+        return mono;
+    }
+
+    std::string m_dir, m_output;
+    bool m_open = false;
+};
+
+TEST_F(DataMixer, PlaysTheMusicTwiceThroughWithoutAGap) {
+    const std::vector<uint8_t> xm = Member("julsang.xm");
+    Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(xm.data(), (int)xm.size()), 1);
+    ASSERT_NE(music, nullptr) << Mix_GetError();
+    EXPECT_EQ(Mix_GetMusicType(music), MUS_MOD);
+    const double duration = Mix_MusicDuration(music);
+    EXPECT_GE(duration, 60.0);
+    EXPECT_LE(duration, 120.0);
+
+    ASSERT_EQ(Mix_PlayMusic(music, 2), 0) << Mix_GetError();
+    // The disk driver mixes faster than real time; wait for the end, boundedly.
+    const Uint32 start = SDL_GetTicks();
+    while (Mix_PlayingMusic() && SDL_GetTicks() - start < 60000)
+        SDL_Delay(5);
+    EXPECT_FALSE(Mix_PlayingMusic()) << "still playing after a minute";
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
+    const std::vector<int> mono = Mixed();
+
+    // Loudness in windows of 50 ms: sound from the start to the end of the second pass.
+    const size_t window = 22050 / 20;
+    std::vector<double> rms;
+    for (size_t i = 0; i + window <= mono.size(); i += window) {
+        double sum = 0;
+        for (size_t k = 0; k < window; ++k)
+            sum += (double)mono[i + k] * mono[i + k];
+        rms.push_back(std::sqrt(sum / window));
+    }
+    // The device writes silence from its opening until the music starts.
+    size_t first = rms.size(), last = 0;
+    for (size_t i = 0; i < rms.size(); ++i)
+        if (rms[i] > 30) {
+            first = std::min(first, i);
+            last = i;
+        }
+    ASSERT_LT(first, rms.size()) << "nothing heard";
+    const double heard = (last + 1 - first) * 0.05;
+    EXPECT_NEAR(heard, 2 * duration, 3.0) << "two passes";
+    int quietRun = 0, longestQuiet = 0;
+    size_t quietEnd = 0;
+    for (size_t i = first; i < last; ++i) {
+        quietRun = rms[i] < 30 ? quietRun + 1 : 0;
+        if (quietRun > longestQuiet) {
+            longestQuiet = quietRun;
+            quietEnd = i;
+        }
+    }
+    EXPECT_LE(longestQuiet, 6) << "a silence of " << longestQuiet * 50 << " ms ending at "
+                               << (quietEnd + 1 - first) * 0.05 << " s";
+    size_t clipped = 0;
+    for (int v : mono)
+        clipped += std::abs(v) >= 32700;
+    EXPECT_LT(clipped, mono.size() / 1000) << "clipping";
+    double total = 0;
+    for (size_t i = first; i <= last; ++i)
+        total += rms[i];
+    EXPECT_GT(total / (last + 1 - first), 1000.0) << "too quiet";
+}
+
+TEST_F(DataMixer, LoadsEverySample) {
+    for (const SampleCase& c : kSamples) {
+        const std::vector<uint8_t> bytes = Member(std::string(c.name) + ".wav");
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), (int)bytes.size()), 1);
+        EXPECT_NE(chunk, nullptr) << c.name << ": " << Mix_GetError();
+        if (chunk)
+            Mix_FreeChunk(chunk);
+    }
+}
+
+} // namespace
