@@ -1,0 +1,17 @@
+// A picture read from a real archive by the engine's own archive reader and TGA reader.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ArchivePicture {
+    int width = 0;
+    int height = 0;
+    int bytesPerPixel = 0;
+    std::vector<uint8_t> pixels; // rows in the order the texture takes them
+};
+
+// False when the archive, the member or its TGA cannot be read.
+bool ReadArchivePicture(const std::string& archive, const std::string& member,
+                        ArchivePicture* picture);

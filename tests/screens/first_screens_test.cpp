@@ -1,0 +1,382 @@
+// The real program as a player first meets it, under its own X server with input sent to its
+// window: the language choice, the intro with its music, the title layer and Escape. The
+// screenshots of each stage are kept under screenshots/ beside the test for review.
+#include "archive_picture.h"
+#include "program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr double kStartSeconds = 20.0;
+
+// The language choice's layout on the 800 x 600 screen.
+constexpr int kEnglishY = 165;
+constexpr int kSvenskaY = 225;
+constexpr int kHoverLeftX = 280;
+constexpr int kHoverRightX = 520;
+constexpr int kArrowLeftX = 220;
+constexpr int kArrowRightX = 580;
+
+Box MarkerBox(int x, int y) { return {x - 12, y - 12, x + 12, y + 12}; }
+
+const Box kTitleLine = {100, 85, 700, 125}; // "CHOOSE LANGUAGE / VÄLJ SPRÅK"
+const Box kGround = {0, 560, 800, 600};     // the snowy ground of the background
+const Box kIntroText = {100, 240, 700, 345};
+const Box kTopLogo = {150, 12, 650, 68};
+const Box kEmptyMiddle = {20, 120, 360, 540}; // clear of the cursor, which rests at x 400
+const Box kBanner = {150, 572, 650, 598};
+
+bool IsLanguageChoice(const CFrame& f) {
+    return f.Spread(kTitleLine) > 20.0 && f.Mean(kGround) > 60.0;
+}
+
+// The intro's logo over black: its bottom rows stay black at any level, unlike the choice's
+// ground and the clear colour of a frame in which nothing is drawn.
+bool IsIntro(const CFrame& f) {
+    return f.Mean(kGround) < 10.0 && f.Spread(kGround) < 3.0 && !IsLanguageChoice(f);
+}
+
+// Nothing drawn yet: the screen before the window's first frame, or only the clear colour.
+bool IsBlank(const CFrame& f) { return f.Spread({0, 0, f.width, f.height}) < 1.0; }
+
+// The title layer alone: the logo at the top, the banner at the bottom, nothing between.
+bool IsTitle(const CFrame& f) {
+    return f.Spread(kTopLogo) > 15.0 && f.Spread(kEmptyMiddle) < 2.0 && f.Spread(kBanner) > 10.0;
+}
+
+// Which of the four marker places blink over a burst of frames.
+struct Markers {
+    bool englishLeft, englishRight, svenskaLeft, svenskaRight;
+};
+
+bool Blinks(const std::vector<CFrame>& burst, const Box& box) {
+    for (const CFrame& f : burst) {
+        if (f.Difference(burst.front(), box) > 6.0)
+            return true;
+    }
+    return false;
+}
+
+Markers Blinking(const std::vector<CFrame>& burst, int leftX, int rightX) {
+    return {Blinks(burst, MarkerBox(leftX, kEnglishY)), Blinks(burst, MarkerBox(rightX, kEnglishY)),
+            Blinks(burst, MarkerBox(leftX, kSvenskaY)),
+            Blinks(burst, MarkerBox(rightX, kSvenskaY))};
+}
+
+// The banner as the layer draws it over the clear colour: ONE, ONE_MINUS_SRC_ALPHA, texel for
+// pixel; the mean channel difference from what the screen shows.
+double BannerError(const CFrame& f, const ArchivePicture& banner) {
+    const int left = 400 - 256;
+    const int top = 585 - 16;
+    const int grey[3] = {f.R(20, 300), f.G(20, 300), f.B(20, 300)};
+    double sum = 0.0;
+    int count = 0;
+    for (int row = 0; row < 31; ++row) {
+        for (int column = 0; column < 512; ++column) {
+            const uint8_t* t = &banner.pixels[(size_t(row) * 512 + column) * 4];
+            const int shown[3] = {f.R(left + column, top + row), f.G(left + column, top + row),
+                                  f.B(left + column, top + row)};
+            for (int c = 0; c < 3; ++c) {
+                const double expected = std::min(255.0, t[c] + grey[c] * (1.0 - t[3] / 255.0));
+                sum += std::abs(expected - shown[c]);
+                ++count;
+            }
+        }
+    }
+    return sum / count;
+}
+
+class FirstScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::vector<std::string> missing = CProgramRun::MissingPieces();
+        std::string list;
+        for (const std::string& piece : missing)
+            list += " " + piece;
+        ASSERT_TRUE(missing.empty()) << "the run folder " RUN_DIR " lacks:" << list;
+    }
+
+    void Launch() {
+        ASSERT_TRUE(run.Start());
+        ASSERT_TRUE(run.FindWindow(kStartSeconds)) << "no window; log.txt:\n" << run.Log();
+    }
+
+    CFrame Grab() {
+        CFrame f;
+        EXPECT_TRUE(run.Grab(&f));
+        return f;
+    }
+
+    std::vector<CFrame> Burst(double seconds) {
+        std::vector<CFrame> frames;
+        const double end = run.Seconds() + seconds;
+        while (run.Seconds() < end)
+            frames.push_back(Grab());
+        return frames;
+    }
+
+    // Grabs until the condition holds for a frame, which is returned.
+    bool WaitForFrame(double seconds, const std::function<bool(const CFrame&)>& condition,
+                      CFrame* found) {
+        return PollFor(seconds, [&] {
+            *found = Grab();
+            return condition(*found);
+        });
+    }
+
+    // Holds the button down until the condition holds, then lets it go.
+    bool Click(int button, double seconds, const std::function<bool()>& effect) {
+        const std::string b = std::to_string(button);
+        EXPECT_TRUE(CProgramRun::Xdo({"mousedown", b}));
+        const bool seen = PollFor(seconds, effect);
+        EXPECT_TRUE(CProgramRun::Xdo({"mouseup", b}));
+        return seen;
+    }
+
+    bool Press(const std::string& key, double seconds, const std::function<bool()>& effect) {
+        EXPECT_TRUE(CProgramRun::Xdo({"keydown", key}));
+        const bool seen = PollFor(seconds, effect);
+        EXPECT_TRUE(CProgramRun::Xdo({"keyup", key}));
+        return seen;
+    }
+
+    bool LanguageStored() { return run.Bytes("language.dat").size() == 4; }
+
+    // Frames until the title layer shows; the last one is the title.
+    std::vector<CFrame> WatchIntro(double seconds) {
+        std::vector<CFrame> frames;
+        PollFor(seconds, [&] {
+            frames.push_back(Grab());
+            return IsTitle(frames.back());
+        });
+        return frames;
+    }
+
+    void ExpectExitByEscape() {
+        EXPECT_TRUE(CProgramRun::Xdo({"key", "Escape"}));
+        int status = -1;
+        ASSERT_TRUE(run.WaitExit(10.0, &status)) << "Escape did not end the program";
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(run.Bytes("record.txt").empty())
+            << "message boxes: "
+            << std::string(run.Bytes("record.txt").begin(), run.Bytes("record.txt").end());
+    }
+
+    void ExpectBanner(const CFrame& title, const char* shown, const char* other) {
+        ArchivePicture expected, wrong;
+        ASSERT_TRUE(ReadArchivePicture(RUN_DIR "/gfx.bnd", shown, &expected));
+        ASSERT_TRUE(ReadArchivePicture(RUN_DIR "/gfx.bnd", other, &wrong));
+        ASSERT_EQ(expected.width, 512);
+        ASSERT_EQ(expected.height, 32);
+        ASSERT_EQ(expected.bytesPerPixel, 4);
+        ASSERT_EQ(wrong.pixels.size(), expected.pixels.size());
+        const double error = BannerError(title, expected);
+        const double otherError = BannerError(title, wrong);
+        EXPECT_LT(error, 4.0) << shown << " is not what the bottom of the title shows";
+        EXPECT_GT(otherError, error * 3.0) << other << " matches about as well as " << shown;
+    }
+
+    CProgramRun run;
+};
+
+// The level of the intro's logo over the watched frames: where it rose, held and sank.
+struct IntroCurve {
+    double plateau = 0.0;
+    size_t firstFull = 0, lastFull = 0; // frames at 97 % of the plateau or more
+    bool roseThroughMiddle = false;     // a frame between 20 % and 80 % before firstFull
+    bool sankThroughMiddle = false;     // and after lastFull
+};
+
+IntroCurve Curve(const std::vector<CFrame>& frames) {
+    IntroCurve c;
+    for (const CFrame& f : frames) {
+        if (IsIntro(f))
+            c.plateau = std::max(c.plateau, f.Mean(kIntroText));
+    }
+    bool seen = false;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (IsIntro(frames[i]) && frames[i].Mean(kIntroText) >= 0.97 * c.plateau) {
+            if (!seen)
+                c.firstFull = i;
+            c.lastFull = i;
+            seen = true;
+        }
+    }
+    for (size_t i = 0; i + 1 < frames.size(); ++i) {
+        const double level = frames[i].Mean(kIntroText);
+        const bool middle =
+            IsIntro(frames[i]) && level > 0.2 * c.plateau && level < 0.8 * c.plateau;
+        if (middle && i < c.firstFull)
+            c.roseThroughMiddle = true;
+        if (middle && i > c.lastFull)
+            c.sankThroughMiddle = true;
+    }
+    return c;
+}
+
+// The first non-silent byte of 16-bit audio, or its size.
+size_t FirstSound(const std::vector<uint8_t>& audio) {
+    for (size_t i = 0; i + 1 < audio.size(); i += 2) {
+        if (audio[i] != 0 || audio[i + 1] != 0)
+            return i;
+    }
+    return audio.size();
+}
+
+// The frame grabbed last at or before the time.
+const CFrame& FrameAt(const std::vector<CFrame>& frames, double seconds) {
+    size_t at = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].seconds <= seconds)
+            at = i;
+    }
+    return frames[at];
+}
+
+TEST_F(FirstScreensTest, FirstStartChoosesSvenskaThenPlaysTheIntroWithMusicToTheTitle) {
+    Launch();
+    CFrame choice;
+    ASSERT_TRUE(WaitForFrame(kStartSeconds, IsLanguageChoice, &choice))
+        << "the language choice did not show; log.txt:\n"
+        << run.Log();
+    ASSERT_TRUE(choice.SavePng(ScreenshotPath("first_start_language_choice")));
+
+    // The markers blink beside ENGLISH, the first item.
+    std::vector<CFrame> burst = Burst(1.3);
+    Markers m = Blinking(burst, kHoverLeftX, kHoverRightX);
+    EXPECT_TRUE(m.englishLeft && m.englishRight);
+    EXPECT_FALSE(m.svenskaLeft || m.svenskaRight);
+    const CFrame beforeHover = burst.front();
+
+    // The cursor's hot spot starts at (400, 136); SVENSKA's centre is 89 lower.
+    ASSERT_TRUE(CProgramRun::Xdo({"mousemove_relative", "--", "0", "89"}));
+    ASSERT_TRUE(PollFor(5.0, [&] {
+        burst = Burst(1.1);
+        m = Blinking(burst, kHoverLeftX, kHoverRightX);
+        return m.svenskaLeft && m.svenskaRight && !m.englishLeft && !m.englishRight;
+    })) << "hovering SVENSKA did not move the markers";
+    for (const CFrame& f : burst) {
+        // A frame of the shown half of the blink, for review.
+        if (f.Difference(beforeHover, MarkerBox(kHoverLeftX, kSvenskaY)) > 6.0) {
+            EXPECT_TRUE(f.SavePng(ScreenshotPath("first_start_svenska_hovered")));
+            break;
+        }
+    }
+
+    ASSERT_TRUE(Click(1, 5.0, [&] { return LanguageStored(); })) << "no language.dat";
+    EXPECT_EQ(run.Bytes("language.dat"), (std::vector<uint8_t>{1, 0, 0, 0}));
+
+    const std::vector<CFrame> frames = WatchIntro(15.0);
+    ASSERT_TRUE(IsTitle(frames.back())) << "the title layer did not show";
+    const IntroCurve c = Curve(frames);
+    EXPECT_GT(c.plateau, 40.0) << "the logo never showed";
+    EXPECT_TRUE(c.roseThroughMiddle) << "no fade-in seen";
+    EXPECT_TRUE(c.sankThroughMiddle) << "no fade-out seen";
+    const double hold = frames[c.lastFull].seconds - frames[c.firstFull].seconds;
+    const double fadeOut = frames.back().seconds - frames[c.lastFull].seconds;
+    EXPECT_GT(hold, 2.7);
+    EXPECT_LT(hold, 3.6);
+    EXPECT_GT(fadeOut, 1.3);
+    EXPECT_LT(fadeOut, 2.4);
+    EXPECT_TRUE(
+        frames[(c.firstFull + c.lastFull) / 2].SavePng(ScreenshotPath("first_start_intro")));
+    for (const CFrame& f : frames) {
+        if (IsIntro(f) && f.Mean(kIntroText) > 0.3 * c.plateau &&
+            f.Mean(kIntroText) < 0.7 * c.plateau) {
+            EXPECT_TRUE(f.SavePng(ScreenshotPath("first_start_intro_fading_in")));
+            break;
+        }
+    }
+    ASSERT_TRUE(frames.back().SavePng(ScreenshotPath("first_start_title")));
+
+    // The music starts with the fade-out: silence well into the hold, sound well before the
+    // title shows.
+    const std::vector<uint8_t> audio = run.Audio();
+    const size_t firstSound = FirstSound(audio);
+    const uintmax_t duringHold = FrameAt(frames, frames[c.lastFull].seconds - 0.5).audioBytes;
+    const uintmax_t beforeTitle = FrameAt(frames, frames.back().seconds - 1.0).audioBytes;
+    EXPECT_GT(duringHold, 0u) << "no audio output was written";
+    EXPECT_GE(firstSound, duringHold) << "sound during the hold";
+    EXPECT_LT(firstSound, beforeTitle) << "no sound during the fade-out";
+
+    ExpectBanner(frames.back(), "10000_swe.tga", "10000.tga");
+    ExpectExitByEscape();
+}
+
+TEST_F(FirstScreensTest, AStoredLanguageSkipsTheChoiceAndAClickShortensTheHold) {
+    {
+        std::ofstream stored(run.File("language.dat"), std::ios::binary);
+        stored.write("\x02\0\0\0", 4);
+    }
+    Launch();
+    // Straight into the intro: before it only blank frames, and it rises from dark.
+    std::vector<CFrame> frames;
+    ASSERT_TRUE(PollFor(kStartSeconds,
+                        [&] {
+                            frames.push_back(Grab());
+                            const size_t n = frames.size();
+                            return n >= 3 && IsIntro(frames[n - 1]) &&
+                                   frames[n - 1].Mean(kIntroText) > 40.0 &&
+                                   std::abs(frames[n - 1].Mean(kIntroText) -
+                                            frames[n - 3].Mean(kIntroText)) < 0.5;
+                        }))
+        << "the intro did not reach its hold; log.txt:\n"
+        << run.Log();
+    const double plateau = frames.back().Mean(kIntroText);
+    const double clicked = run.Seconds();
+    ASSERT_TRUE(Click(1, 3.0, [&] {
+        frames.push_back(Grab());
+        return frames.back().Mean(kIntroText) < 0.9 * plateau;
+    })) << "the click did not end the hold";
+    EXPECT_LT(frames.back().seconds - clicked, 1.0) << "the hold ran on after the click";
+
+    std::vector<CFrame> rest = WatchIntro(10.0);
+    ASSERT_TRUE(IsTitle(rest.back())) << "the title layer did not show";
+    frames.insert(frames.end(), rest.begin(), rest.end() - 1);
+    const CFrame* rising = nullptr;
+    for (const CFrame& f : frames) {
+        EXPECT_TRUE(IsIntro(f) || IsBlank(f))
+            << "a frame at " << f.seconds << " s is not the intro";
+        if (!rising && IsIntro(f) && f.Mean(kIntroText) > 5.0)
+            rising = &f;
+    }
+    ASSERT_NE(rising, nullptr);
+    EXPECT_LT(rising->Mean(kIntroText), 0.8 * plateau) << "the intro did not rise from dark";
+    ASSERT_TRUE(rest.back().SavePng(ScreenshotPath("stored_language_title")));
+    ExpectBanner(rest.back(), "10000.tga", "10000_swe.tga");
+    EXPECT_EQ(run.Bytes("language.dat"), (std::vector<uint8_t>{2, 0, 0, 0}));
+    ExpectExitByEscape();
+}
+
+TEST_F(FirstScreensTest, TheKeysChooseAndEscapeDuringTheIntroEndsTheProgram) {
+    Launch();
+    CFrame choice;
+    ASSERT_TRUE(WaitForFrame(kStartSeconds, IsLanguageChoice, &choice));
+    // Down selects SVENSKA with the markers further out; Space chooses it.
+    std::vector<CFrame> burst;
+    ASSERT_TRUE(Press("Down", 5.0, [&] {
+        burst = Burst(1.1);
+        const Markers m = Blinking(burst, kArrowLeftX, kArrowRightX);
+        return m.svenskaLeft && m.svenskaRight;
+    })) << "Down did not move the markers to SVENSKA at the arrow keys' places";
+    const Markers hover = Blinking(burst, kHoverLeftX, kHoverRightX);
+    EXPECT_FALSE(hover.svenskaLeft || hover.englishLeft) << "markers left at the hover places";
+    EXPECT_TRUE(burst.back().SavePng(ScreenshotPath("keys_svenska_selected")));
+    ASSERT_TRUE(Press("space", 5.0, [&] { return LanguageStored(); })) << "no language.dat";
+    EXPECT_EQ(run.Bytes("language.dat"), (std::vector<uint8_t>{1, 0, 0, 0}));
+
+    // Neither the intro nor the hidden title layer takes Escape, so the engine closes.
+    CFrame intro;
+    ASSERT_TRUE(WaitForFrame(
+        5.0, [](const CFrame& f) { return IsIntro(f) && f.Mean(kIntroText) > 5.0; }, &intro));
+    ExpectExitByEscape();
+}
+
+} // namespace

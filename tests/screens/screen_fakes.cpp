@@ -1,0 +1,78 @@
+// The screens' test services.
+#include "screen_fakes.h"
+
+#include "game_globals.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::string Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+} // namespace
+
+void CScreenCursor::SetSize(int pixels) {
+    if (calls)
+        calls->push_back("SetSize " + std::to_string(pixels));
+}
+
+void CScreenCursor::SetOffset(float x, float y) {
+    if (calls)
+        calls->push_back("SetOffset " + Number(x) + " " + Number(y));
+}
+
+void CScreenCursor::SetPosition(float x, float y) {
+    if (calls)
+        calls->push_back("SetPosition " + Number(x) + " " + Number(y));
+}
+
+void CScreenCursor::SetVisible(bool visible) {
+    if (calls)
+        calls->push_back(std::string("SetVisible ") + (visible ? "1" : "0"));
+}
+
+void CScreenFont::DrawString(const char* text, int x, int y) {
+    Record("DrawString " + std::to_string(x) + " " + std::to_string(y) + " " + text);
+}
+
+int CScreenFont::GetTextWidth(const char* text) { return 20 * int(std::strlen(text)); }
+
+void ScreenTest::SetUp() {
+    ResetGameGlobals();
+    cursor.calls = &engine.calls;
+    sound.calls = &engine.calls;
+    font.calls = &gfx.calls;
+    g_engine = &engine;
+    g_cameraHolder = &engine.cameraHolder;
+    g_gfx = &gfx;
+    g_input = &input;
+    g_cursor = &cursor;
+    g_sound = &sound;
+    g_font = &font;
+    g_log = &engine.log;
+}
+
+void ScreenTest::TearDown() { ResetGameGlobals(); }
+
+std::vector<std::string> ScreenTest::Actions(size_t first) const {
+    return std::vector<std::string>(engine.calls.begin() + long(first), engine.calls.end());
+}
+
+std::vector<std::string> ScreenTest::Only(const std::vector<std::string>& calls,
+                                          const std::vector<std::string>& prefixes) {
+    std::vector<std::string> kept;
+    for (const std::string& call : calls) {
+        for (const std::string& prefix : prefixes) {
+            if (call.compare(0, prefix.size(), prefix) == 0) {
+                kept.push_back(call);
+                break;
+            }
+        }
+    }
+    return kept;
+}

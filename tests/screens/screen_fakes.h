@@ -1,0 +1,148 @@
+// Test-side services for the screens: input pressed per step, a cursor, a sound plug-in and a
+// font that write their calls into shared lists, beside the game tests' engine and renderer.
+#pragma once
+
+#include "game_fakes.h"
+#include "recording_gfx.h"
+
+#include "cursor_interface.h"
+#include "font_interface.h"
+#include "input_interface.h"
+#include "sound_interface.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+// What was pressed in the coming step; Clear() after each step, as the engine's edges are.
+class CStepInput : public IInput {
+public:
+    bool IsKeyDown(int key) override { return keys.count(key) != 0; }
+    bool IsKeyUp(int key) override { return keys.count(key) == 0; }
+    bool KeyPressed(int key) override { return keys.count(key) != 0; }
+    bool MouseButtonDown(int button) override { return buttons.count(button) != 0; }
+    bool MouseButtonUp(int button) override { return buttons.count(button) == 0; }
+    bool MouseButtonPressed(int button) override { return buttons.count(button) != 0; }
+    int GetMouseDX() override { return 0; }
+    int GetMouseDY() override { return 0; }
+    void Clear() {
+        keys.clear();
+        buttons.clear();
+    }
+
+    std::set<int> keys;
+    std::set<int> buttons;
+};
+
+// "SetVisible 1", "SetSize 32", "SetOffset 16 16", "SetPosition 384 120".
+class CScreenCursor : public IMouseCursor {
+public:
+    const float* GetHotSpot() override { return hotSpot; }
+    bool HasMoved() override { return false; }
+    void SetSize(int pixels) override;
+    void SetOffset(float x, float y) override;
+    void SetPosition(float x, float y) override;
+    void SetVisible(bool visible) override;
+    void MoveTo(float x, float y) {
+        hotSpot[0] = x;
+        hotSpot[1] = y;
+    }
+
+    float hotSpot[3] = {0, 0, 0};
+    std::vector<std::string>* calls = nullptr;
+};
+
+// "Mod_Load julsang.xm", "Mod_Play", "Mod_SetVolume 99", "Pause", ...
+class CScreenSound : public ISoundAPI {
+public:
+    bool Init(HWND) override { return true; }
+    void Shutdown() override {}
+    bool IsEnabled() override { return true; }
+    void SetEnabled(bool) override {}
+    void Release() override {}
+    void Pause() override { Record("Pause"); }
+    void Resume() override { Record("Resume"); }
+    void Stop() override { Record("Stop"); }
+    bool Mod_Free() override { return Record("Mod_Free"); }
+    bool Mod_Load(std::string name) override { return Record("Mod_Load " + name); }
+    bool Mod_Play() override { return Record("Mod_Play"); }
+    bool Mod_Restart() override { return Record("Mod_Restart"); }
+    void Mod_SetVolume(int volume) override { Record("Mod_SetVolume " + std::to_string(volume)); }
+    bool Mod_Stop() override { return Record("Mod_Stop"); }
+    void Sfx_Add(int, std::string, int) override {}
+    void Sfx_Delete(int) override {}
+    void Sfx_DeleteAll() override {}
+    void Sfx_Play(int) override {}
+    void Sfx_SetVolume(int) override {}
+    void Sfx_Stop(int) override {}
+
+    std::vector<std::string>* calls = nullptr;
+
+private:
+    bool Record(const std::string& line) {
+        if (calls)
+            calls->push_back(line);
+        return true;
+    }
+};
+
+// Every glyph 20 pixels wide; draws as "DrawString 330 140 ENGLISH".
+class CScreenFont : public CTestFont {
+public:
+    void DrawBegin() override { Record("DrawBegin"); }
+    void DrawEnd() override { Record("DrawEnd"); }
+    void DrawString(const char* text, int x, int y) override;
+    int GetTextWidth(const char* text) override;
+
+    std::vector<std::string>* calls = nullptr;
+
+private:
+    void Record(const std::string& line) {
+        if (calls)
+            calls->push_back(line);
+    }
+};
+
+// A renderer whose size a test chooses and whose texture manager writes down its statistics.
+class CScreenTextures : public CRecordingTextures {
+public:
+    void LogStats(bool listNames) override {
+        if (calls)
+            calls->push_back(std::string("LogStats ") + (listNames ? "1" : "0"));
+    }
+};
+
+class CScreenGfx : public CRecordingGfx {
+public:
+    CScreenGfx() { screenTextures.calls = &calls; }
+    ITextureManager* GetTextureManager() override { return &screenTextures; }
+    int GetWidth() override { return width; }
+    int GetHeight() override { return height; }
+
+    CScreenTextures screenTextures;
+    int width = 800;
+    int height = 600;
+};
+
+// The game's globals pointed at these fakes for one test. Engine actions, cursor and sound
+// calls share engine.calls; drawing and text share gfx.calls.
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The engine and sound calls from index first on.
+    std::vector<std::string> Actions(size_t first = 0) const;
+    // Only those calls that start with one of the prefixes.
+    static std::vector<std::string> Only(const std::vector<std::string>& calls,
+                                         const std::vector<std::string>& prefixes);
+
+    CTestEngine engine;
+    CScreenGfx gfx;
+    CStepInput input;
+    CScreenCursor cursor;
+    CScreenSound sound;
+    CScreenFont font;
+};
