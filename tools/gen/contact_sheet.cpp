@@ -338,7 +338,7 @@ bool MakeContactSheet(const std::string& assetsDir, const std::string& fontDir,
         cairo_save(cr);
         cairo_rectangle(cr, tx, ty, w, h);
         cairo_clip(cr);
-        cairo_translate(cr, tx - 300, ty - 250);
+        cairo_translate(cr, tx - std::min(300.0, 800 - w), ty - 250);
         sheet.Sprite(cr, "xmas_bkg", 400, 300, 800, 600);
         cairo_restore(cr);
         if (t.frame >= 0)

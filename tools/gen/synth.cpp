@@ -30,12 +30,29 @@ double Sweep(double from, double to, double u, double curve) {
     return from * std::pow(to / from, k);
 }
 
-double Wave(const std::string& wave, double phase, double width) {
+// Smooths a waveform's jump over one sample each side (polyBLEP), so that square and saw
+// waves do not fold their harmonics back below the sample rate.
+double Blep(double t, double dt) {
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1.0;
+    }
+    if (t > 1.0 - dt) {
+        t = (t - 1.0) / dt;
+        return t * t + t + t + 1.0;
+    }
+    return 0.0;
+}
+
+double Wave(const std::string& wave, double phase, double width, double dt) {
     const double p = phase - std::floor(phase);
-    if (wave == "square")
-        return p < width ? 1.0 : -1.0;
+    if (wave == "square") {
+        double q = p + 1.0 - width;
+        q -= std::floor(q);
+        return (p < width ? 1.0 : -1.0) + Blep(p, dt) - Blep(q, dt);
+    }
     if (wave == "saw")
-        return 2 * p - 1;
+        return 2 * p - 1 - Blep(p, dt);
     if (wave == "triangle")
         return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
     return std::sin(2 * kPi * p);
@@ -107,7 +124,7 @@ void RenderLayer(const SynthLayer& l, double rate, std::vector<double>* out) {
             v = std::sin(2 * kPi * phase + index * std::sin(2 * kPi * modPhase));
             modPhase += f * l.ratio / rate;
         } else {
-            v = Wave(l.wave, phase, l.pulseWidth);
+            v = Wave(l.wave, phase, l.pulseWidth, std::min(0.5, f / rate));
         }
         phase += f / rate;
         if (filtered)
