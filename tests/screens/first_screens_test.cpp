@@ -3,6 +3,7 @@
 // screenshots of each stage are kept under screenshots/ beside the test for review.
 #include "archive_picture.h"
 #include "program_run.h"
+#include "screen_looks.h"
 
 #include <gtest/gtest.h>
 
@@ -25,31 +26,6 @@ constexpr int kArrowLeftX = 220;
 constexpr int kArrowRightX = 580;
 
 Box MarkerBox(int x, int y) { return {x - 12, y - 12, x + 12, y + 12}; }
-
-const Box kTitleLine = {100, 85, 700, 125}; // "CHOOSE LANGUAGE / VÄLJ SPRÅK"
-const Box kGround = {0, 560, 800, 600};     // the snowy ground of the background
-const Box kIntroText = {100, 240, 700, 345};
-const Box kTopLogo = {150, 12, 650, 68};
-const Box kEmptyMiddle = {20, 120, 360, 540}; // clear of the cursor, which rests at x 400
-const Box kBanner = {150, 572, 650, 598};
-
-bool IsLanguageChoice(const CFrame& f) {
-    return f.Spread(kTitleLine) > 20.0 && f.Mean(kGround) > 60.0;
-}
-
-// The intro's logo over black: its bottom rows stay black at any level, unlike the choice's
-// ground and the clear colour of a frame in which nothing is drawn.
-bool IsIntro(const CFrame& f) {
-    return f.Mean(kGround) < 10.0 && f.Spread(kGround) < 3.0 && !IsLanguageChoice(f);
-}
-
-// Nothing drawn yet: the screen before the window's first frame, or only the clear colour.
-bool IsBlank(const CFrame& f) { return f.Spread({0, 0, f.width, f.height}) < 1.0; }
-
-// The title layer alone: the logo at the top, the banner at the bottom, nothing between.
-bool IsTitle(const CFrame& f) {
-    return f.Spread(kTopLogo) > 15.0 && f.Spread(kEmptyMiddle) < 2.0 && f.Spread(kBanner) > 10.0;
-}
 
 // Which of the four marker places blink over a burst of frames.
 struct Markers {
