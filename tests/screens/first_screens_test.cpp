@@ -355,4 +355,12 @@ TEST_F(FirstScreensTest, TheKeysChooseAndEscapeDuringTheIntroEndsTheProgram) {
     ExpectExitByEscape();
 }
 
+TEST_F(FirstScreensTest, EscapeAtTheLanguageChoiceEndsTheProgramWithoutAChoice) {
+    Launch();
+    CFrame choice;
+    ASSERT_TRUE(WaitForFrame(kStartSeconds, IsLanguageChoice, &choice));
+    ExpectExitByEscape();
+    EXPECT_FALSE(std::filesystem::exists(run.File("language.dat")));
+}
+
 } // namespace
