@@ -65,5 +65,13 @@ bool PackArchives(const std::string& assetsDir, const std::string& looseDir,
                       CheckConstantName(plan.name).c_str(), check);
         header += line;
     }
+    // Left alone when unchanged, so that the game is not rebuilt for nothing.
+    std::string previous;
+    FILE* existing = std::fopen(headerPath.c_str(), "rb");
+    if (existing) {
+        std::fclose(existing);
+        if (ReadTextFile(headerPath, &previous) && previous == header)
+            return true;
+    }
     return WriteTextFile(headerPath, header);
 }
