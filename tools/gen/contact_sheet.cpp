@@ -237,8 +237,7 @@ void PlayScreen(cairo_t* cr, Sheet& s, bool swedish) {
 void GameOverScreen(cairo_t* cr, Sheet& s, bool swedish) {
     s.Sprite(cr, "xmas_bkg", 400, 300, 800, 600);
     Launchers(cr, s, false);
-    Packages(cr, s, 0);
-    for (int k = 1; k < 7; ++k)
+    for (int k = 0; k < 7; ++k)
         s.Sprite(cr, "blownup" + std::to_string(k + 1), kPackageX[k], 539, 80, 80);
     s.Sprite(cr, "gameover", 400, 150, 512, 128);
     s.Centred(cr, swedish ? "SKRIV IN DITT NAMN" : "ENTER YOUR NAME", 260);

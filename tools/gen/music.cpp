@@ -332,6 +332,7 @@ XmInstrument MakeInstrument(const InstrumentRecipe& r) {
 
 struct ChannelMap {
     std::map<std::string, int> first; // voice name -> its first channel
+    std::map<std::string, int> width; // and how many it has
     int count = 0;
 };
 
@@ -346,7 +347,12 @@ bool Assemble(const Score& score, XmModule* m) {
         for (const Voice& v : p.voices)
             if (!channels.first.count(v.name)) {
                 channels.first[v.name] = channels.count;
+                channels.width[v.name] = v.channels;
                 channels.count += v.channels;
+            } else if (v.channels > channels.width[v.name]) {
+                std::fprintf(stderr, "part %s: voice %s has more channels than where it began\n",
+                             p.name.c_str(), v.name.c_str());
+                return false;
             }
     m->channels = channels.count + (channels.count % 2); // players like an even count
     if (m->channels > 32) {
@@ -411,8 +417,11 @@ bool Assemble(const Score& score, XmModule* m) {
                     const int end = (int)std::lround((n.beat + n.length) * score.beatRows);
                     const bool next = i + 1 < notes.size() &&
                                       std::lround(notes[i + 1].beat * score.beatRows) == end;
-                    if (ins.loop && !next && end < rows) {
-                        XmCell& off = cells[(size_t)end * m->channels + first + c];
+                    // A part's patterns may be followed by any part, so a note held to the
+                    // end is let go on the last row rather than left sounding.
+                    const int offRow = std::min(end, rows - 1);
+                    if (ins.loop && !next && offRow > row) {
+                        XmCell& off = cells[(size_t)offRow * m->channels + first + c];
                         if (off.note == 0)
                             off.note = 97;
                     }
