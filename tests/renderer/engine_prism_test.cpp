@@ -151,7 +151,6 @@ protected:
     pid_t m_pid = -1;
 };
 
-const Rgb kGrey{128, 128, 128};
 const Rgb kBlack{0, 0, 0};
 
 bool Grey(const Rgb& p) {

@@ -12,7 +12,9 @@
 namespace spy {
 
 template <typename T> std::string Arg(T value) {
-    if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>) {
+    if constexpr (std::is_null_pointer_v<T>) {
+        return "0";
+    } else if constexpr (std::is_pointer_v<T>) {
         return value ? "p" : "0";
     } else if constexpr (std::is_floating_point_v<T>) {
         char text[32];
