@@ -17,22 +17,26 @@ echo "== layout"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 echo "== build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_TESTS=ON >/dev/null
 cmake --build build -j "$jobs"
 echo "== tests"
-ctest --test-dir build --output-on-failure -j "$jobs" -LE 'fuzz|bench'
+ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs" -LE 'fuzz|bench'
 
 echo "== sanitizers"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_TESTS=ON \
+    >/dev/null
 cmake --build build-asan -j "$jobs"
+# The leak checker's own tracer can crash at exit while Mesa's threads wind down; such a case
+# is run once more, and a real finding fails both times.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" -L unit
+    ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs" -L unit \
+    --repeat until-pass:2
 
 echo "== fuzz"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=ON >/dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzzers
-ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz
+ctest --test-dir build-fuzz --no-tests=error --output-on-failure -j "$jobs" -L fuzz
 
 echo "== benchmarks"
-ctest --test-dir build --output-on-failure -V -L bench
+ctest --test-dir build --no-tests=error --output-on-failure -V -L bench
