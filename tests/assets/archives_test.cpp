@@ -3,6 +3,7 @@
 #include "asset_files.h"
 
 #include "archive_checks.h"
+#include "support/whole_file.h"
 
 #include <gtest/gtest.h>
 

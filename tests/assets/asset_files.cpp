@@ -3,6 +3,7 @@
 
 #include "engine_globals.h"
 #include "file_interface.h"
+#include "support/whole_file.h"
 
 #include <fstream>
 #include <iterator>
@@ -109,12 +110,6 @@ uint32_t FileCheckValue(const std::vector<uint8_t>& bytes) {
     for (uint8_t b : bytes)
         reg = table[(reg ^ b) & 0xFF] ^ (reg >> 8);
     return reg;
-}
-
-std::vector<uint8_t> ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>());
 }
 
 MountedArchive::MountedArchive(const std::string& path)

@@ -17,7 +17,6 @@ const std::vector<std::string>& SoundMembers();
 // The check value the game computes for an archive: CRC-32 register without the final
 // complement, over the whole file.
 uint32_t FileCheckValue(const std::vector<uint8_t>& bytes);
-std::vector<uint8_t> ReadFileBytes(const std::string& path);
 
 // An archive of the run folder mounted as the engine mounts it, with the log lines it wrote.
 class MountedArchive {

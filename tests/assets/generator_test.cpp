@@ -2,6 +2,8 @@
 // archives and header are the ones the sources give, and broken sources fail the build with
 // a message that says where.
 #include "asset_files.h"
+#include "support/whole_file.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +17,7 @@ namespace {
 
 class DataGenerator : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tarnwick-gen-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(m_dir.Path().empty()); }
 
     // Runs asset_gen with the words after it; its exit status, stderr kept in errors.
     int Run(const std::string& words) {
@@ -47,7 +41,7 @@ protected:
         return out;
     }
 
-    fs::path m_dir;
+    TempDir m_dir;
     std::string errors;
 };
 

@@ -2,6 +2,8 @@
 // within its length, the module is a well-formed XM, and SDL2_mixer plays it, twice through,
 // with sound all the way (SDL's disk audio driver stands in for a sound card).
 #include "asset_files.h"
+#include "support/whole_file.h"
+#include "support/temp_dir.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -213,10 +215,8 @@ TEST(DataMusic, IsAWellFormedExtendedModule) {
 class DataMixer : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tarnwick-assets-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        m_output = m_dir + "/mix.raw";
+        ASSERT_FALSE(m_dir.Path().empty());
+        m_output = m_dir.File("mix.raw");
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", m_output.c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -228,8 +228,6 @@ protected:
     void TearDown() override {
         Close();
         SDL_Quit();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
     }
 
     void Close() {
@@ -250,7 +248,8 @@ protected:
         return mono;
     }
 
-    std::string m_dir, m_output;
+    TempDir m_dir;
+    std::string m_output;
     bool m_open = false;
 };
 

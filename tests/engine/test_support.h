@@ -1,83 +1,19 @@
-// Shared by the engine's tests: a fresh temporary folder per test (optionally the working
-// directory while the test runs), whole-file helpers, and an engine log that keeps its lines.
+// Shared by the engine's tests: the tests' temporary folders and whole-file helpers, and an
+// engine log that keeps its lines.
 #pragma once
 
 #include "engine_globals.h"
 #include "log.h"
+#include "support/temp_dir.h"
+#include "support/whole_file.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
-
-inline std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteWholeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), (std::streamsize)bytes.size());
-}
-
-inline void WriteWholeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    WriteWholeFile(path, std::string(bytes.begin(), bytes.end()));
-}
-
-inline std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-// A folder of its own for every test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "tarnwick-engine-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        EXPECT_NE(made, nullptr);
-        m_path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& Path() const { return m_path; }
-    fs::path operator/(const std::string& name) const { return m_path / name; }
-
-private:
-    fs::path m_path;
-};
-
-// The working directory is the temporary folder while the object lives.
-class ScopedWorkingDir {
-public:
-    explicit ScopedWorkingDir(const fs::path& path) : m_previous(fs::current_path()) {
-        fs::current_path(path);
-    }
-    ~ScopedWorkingDir() { fs::current_path(m_previous); }
-
-private:
-    fs::path m_previous;
-};
 
 // The log sink the tests read: every line the engine writes, in order.
 class CLineSink : public ILogSink {

@@ -6,6 +6,8 @@
 #include "crc32.h"
 #include "game_fakes.h"
 #include "game_settings.h"
+#include "support/temp_dir.h"
+#include "support/whole_file.h"
 
 #include <gtest/gtest.h>
 
@@ -24,33 +26,33 @@ void WriteStrangerArchive(const fs::path& path) {
 } // namespace
 
 TEST(FileCrc32, IsTheComplementOfTheStandardCrcOfTheWholeFile) {
-    CTempWorkDir dir;
+    TempWorkDir dir;
     std::vector<uint8_t> large(300000);
     for (size_t i = 0; i < large.size(); ++i)
         large[i] = uint8_t(i * 7 + (i >> 9));
     const std::vector<std::vector<uint8_t>> contents = {
         {}, {0x00}, {0xFF}, {'1', '2', '3', '4', '5', '6', '7', '8', '9'}, large};
     for (const auto& bytes : contents) {
-        WriteBytes("file.bin", bytes);
+        WriteFileBytes("file.bin", bytes);
         EXPECT_EQ(FileCrc32(".\\file.bin"), ~Crc32(bytes.data(), bytes.size()))
             << bytes.size() << " bytes";
     }
 }
 
 TEST(FileCrc32, EdgeValues) {
-    CTempWorkDir dir;
-    WriteBytes("empty.bnd", {});
+    TempWorkDir dir;
+    WriteFileBytes("empty.bnd", {});
     EXPECT_EQ(FileCrc32(".\\empty.bnd"), 0xFFFFFFFFu);
     // T[0xFF] XOR 0x00FFFFFF.
-    WriteBytes("zero.bnd", {0x00});
+    WriteFileBytes("zero.bnd", {0x00});
     EXPECT_EQ(FileCrc32(".\\zero.bnd"), 0x2D02EF8Du ^ 0x00FFFFFFu);
     // The standard check value of "123456789" is 0xCBF43926.
-    WriteBytes("digits.bnd", {'1', '2', '3', '4', '5', '6', '7', '8', '9'});
+    WriteFileBytes("digits.bnd", {'1', '2', '3', '4', '5', '6', '7', '8', '9'});
     EXPECT_EQ(FileCrc32(".\\digits.bnd"), ~0xCBF43926u);
 }
 
 TEST(FileCrc32, GivesNoValueForWhatCannotBeReadWhole) {
-    CTempWorkDir dir;
+    TempWorkDir dir;
     fs::create_directory("folder.bnd");
     EXPECT_EQ(FileCrc32(".\\missing.bnd"), 0xFFFFFFFFu);
     EXPECT_EQ(FileCrc32(".\\folder.bnd"), 0xFFFFFFFFu);
@@ -60,14 +62,14 @@ TEST(FileCrc32, AShortReadGivesNoValue) {
     // Kernel attribute files claim a page but deliver a few bytes: a real short read.
     const char* path = "/sys/kernel/mm/transparent_hugepage/enabled";
     std::error_code error;
-    if (fs::file_size(path, error) <= ReadBytes(path).size() || error)
+    if (fs::file_size(path, error) <= ReadFileBytes(path).size() || error)
         GTEST_SKIP() << path << " does not read short on this machine";
     EXPECT_EQ(FileCrc32(path), 0xFFFFFFFFu);
 }
 
 TEST(DiskFileExists, SeesFilesAndFoldersOnDiskOnly) {
-    CTempWorkDir dir;
-    WriteBytes("gfx.bnd", {1, 2, 3});
+    TempWorkDir dir;
+    WriteFileBytes("gfx.bnd", {1, 2, 3});
     fs::create_directory("sounds.bnd");
     EXPECT_TRUE(DiskFileExists(".\\gfx.bnd"));
     EXPECT_TRUE(DiskFileExists(".\\sounds.bnd"));
@@ -75,7 +77,7 @@ TEST(DiskFileExists, SeesFilesAndFoldersOnDiskOnly) {
 }
 
 TEST(CheckDataArchives, PassesWithoutArchives) {
-    CTempWorkDir dir;
+    TempWorkDir dir;
     EXPECT_TRUE(CheckDataArchives());
 }
 
@@ -87,11 +89,11 @@ TEST(CheckDataArchives, FailsOnAnyArchiveThatDoesNotMatch) {
     const Case cases[] = {{"gfx.bnd", 0},    {"sounds.bnd", 0}, {"gfx.bnd", 1},
                           {"sounds.bnd", 1}, {"gfx.bnd", 2},    {"sounds.bnd", 2}};
     for (const Case& c : cases) {
-        CTempWorkDir dir;
+        TempWorkDir dir;
         if (c.kind == 0)
             WriteStrangerArchive(c.name);
         else if (c.kind == 1)
-            WriteBytes(c.name, {});
+            WriteFileBytes(c.name, {});
         else
             fs::create_directory(c.name);
         EXPECT_FALSE(CheckDataArchives()) << c.name << " kind " << c.kind;
@@ -108,7 +110,7 @@ TEST(CheckDataArchives, PassesWithTheDeliveredArchives) {
     GTEST_SKIP() << "the data build does not generate the archive check values yet";
 #endif
     for (int present = 1; present <= 3; ++present) {
-        CTempWorkDir dir;
+        TempWorkDir dir;
         if (present & 1)
             fs::copy_file(run / "gfx.bnd", "gfx.bnd");
         if (present & 2)
@@ -116,7 +118,7 @@ TEST(CheckDataArchives, PassesWithTheDeliveredArchives) {
         EXPECT_TRUE(CheckDataArchives()) << "archives " << present;
     }
     // Each archive is checked against its own value: swapped names fail.
-    CTempWorkDir dir;
+    TempWorkDir dir;
     fs::copy_file(run / "gfx.bnd", "sounds.bnd");
     fs::copy_file(run / "sounds.bnd", "gfx.bnd");
     EXPECT_FALSE(CheckDataArchives());

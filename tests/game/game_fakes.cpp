@@ -3,15 +3,13 @@
 
 #include "game_globals.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace {
 
@@ -208,29 +206,4 @@ void ResetGameGlobals() {
     g_sound = nullptr;
     g_timer = nullptr;
     g_font = nullptr;
-}
-
-CTempWorkDir::CTempWorkDir() {
-    m_previous = std::filesystem::current_path();
-    std::random_device random;
-    path = std::filesystem::temp_directory_path() /
-           ("glimmerfrost-test-" + std::to_string(getpid()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(path);
-    std::filesystem::current_path(path);
-}
-
-CTempWorkDir::~CTempWorkDir() {
-    std::error_code error;
-    std::filesystem::current_path(m_previous, error);
-    std::filesystem::remove_all(path, error);
-}
-
-std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }

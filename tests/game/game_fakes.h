@@ -1,13 +1,11 @@
 // Test-side engine services for the game: a log that keeps its lines, a file-system manager over
 // real files in the working directory, font, cursor and sound objects that record their calls,
-// an engine that hands them out and records the order of its getters, and a fresh temporary
-// working directory per test.
+// and an engine that hands them out and records the order of its getters.
 #pragma once
 
 #include "engine_interface.h"
 #include "sound_interface.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -205,20 +203,3 @@ private:
 
 // Clears every game module global, so each test starts as the module does when loaded.
 void ResetGameGlobals();
-
-// A fresh empty directory that is the working directory while the object lives.
-class CTempWorkDir {
-public:
-    CTempWorkDir();
-    ~CTempWorkDir();
-    CTempWorkDir(const CTempWorkDir&) = delete;
-    CTempWorkDir& operator=(const CTempWorkDir&) = delete;
-
-    std::filesystem::path path;
-
-private:
-    std::filesystem::path m_previous;
-};
-
-std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
-void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);

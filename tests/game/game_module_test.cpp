@@ -10,6 +10,7 @@
 #include "highscore.h"
 #include "sound_state.h"
 #include "state_ids.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ protected:
         ResetGameGlobals();
     }
 
-    CTempWorkDir dir;
+    TempWorkDir dir;
     CTestEngine engine;
 };
 
@@ -127,7 +128,7 @@ TEST_F(GameModuleTest, AFailedArchiveCheckDoesNothingElse) {
     const Case cases[] = {
         {"gfx.bnd", false}, {"sounds.bnd", false}, {"gfx.bnd", true}, {"sounds.bnd", true}};
     for (const Case& c : cases) {
-        CTempWorkDir caseDir;
+        TempWorkDir caseDir;
         CTestEngine caseEngine;
         if (c.folder)
             fs::create_directory(c.name);

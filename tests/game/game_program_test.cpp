@@ -5,6 +5,7 @@
 #include "state_ids.h"
 
 #include "engine_state.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +65,9 @@ protected:
                 GTEST_SKIP() << name << " is not in " << run << " yet";
         }
         for (const char* module : {"prism.so", "chime.so", "glimmerfrost.so", "plugins"})
-            fs::create_symlink(run / module, dir.path / module);
+            fs::create_symlink(run / module, dir / module);
         for (const char* data : {"config.dat", "gfx.bnd", "sounds.bnd"})
-            fs::copy_file(run / data, dir.path / data);
+            fs::copy_file(run / data, dir / data);
     }
 
     void TearDown() override {
@@ -75,7 +76,7 @@ protected:
             waitpid(m_pid, nullptr, 0);
         }
         if (HasFailure()) {
-            std::ifstream log(dir.path / "log.txt"), err(dir.path / "stderr.txt");
+            std::ifstream log(dir / "log.txt"), err(dir / "stderr.txt");
             std::printf("---- log.txt\n%s\n---- standard error\n%s\n",
                         std::string(std::istreambuf_iterator<char>(log), {}).c_str(),
                         std::string(std::istreambuf_iterator<char>(err), {}).c_str());
@@ -84,12 +85,12 @@ protected:
 
     void Start() {
         const std::string program = std::string(RUN_DIR) + "/engine";
-        const std::string record = (dir.path / "record.txt").string();
-        const std::string errors = (dir.path / "stderr.txt").string();
+        const std::string record = (dir / "record.txt").string();
+        const std::string errors = (dir / "stderr.txt").string();
         m_pid = fork();
         ASSERT_GE(m_pid, 0);
         if (m_pid == 0) {
-            if (chdir(dir.path.c_str()) != 0)
+            if (chdir(dir.Path().c_str()) != 0)
                 _exit(126);
             int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd >= 0) {
@@ -114,7 +115,7 @@ protected:
         return true;
     }
 
-    std::vector<std::string> Log() { return Lines(dir.path / "log.txt"); }
+    std::vector<std::string> Log() { return Lines(dir / "log.txt"); }
 
     // Waits for a line that passes the test; its index, or -1 when none came while it ran.
     int WaitForLine(const std::function<bool(const std::string&)>& test) {
@@ -150,7 +151,7 @@ protected:
         return members;
     }
 
-    CTempWorkDir dir;
+    TempWorkDir dir;
 
 private:
     pid_t m_pid = -1;
@@ -190,7 +191,7 @@ TEST_F(GameProgram, StartsTheGameModuleWithItsArchivesAndFont) {
     auto at = [&](const std::string& line) { return std::find(log.begin(), log.end(), line); };
     EXPECT_LT(at("CFileSystemZip Added, path: gfx.bnd"),
               at("CFileSystemZip Added, path: sounds.bnd"));
-    EXPECT_FALSE(fs::exists(dir.path / "hs.dat")) << "the default list is not written";
+    EXPECT_FALSE(fs::exists(dir / "hs.dat")) << "the default list is not written";
 
     // The first state is the language choice.
     std::unique_ptr<IEngineState> choice(CreateGameState(STATE_CHOOSE_LANGUAGE));

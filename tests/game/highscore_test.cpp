@@ -7,6 +7,8 @@
 #include "game_fakes.h"
 #include "game_globals.h"
 #include "game_settings.h"
+#include "support/temp_dir.h"
+#include "support/whole_file.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +104,7 @@ protected:
     }
     void TearDown() override { ResetGameGlobals(); }
 
-    CTempWorkDir dir;
+    TempWorkDir dir;
     CDiskFileSystemManager files;
     CTestLog log;
     CHighscore list;
@@ -215,18 +217,18 @@ TEST_F(HighscoreTest, ScoresEnterByStrictlyGreaterScore) {
         EXPECT_EQ(fresh.entries[c.position].score, c.score);
         for (const HighscoreEntry& e : fresh.entries)
             EXPECT_STRNE(e.GetName().text, c.dropped) << c.score;
-        EXPECT_EQ(ReadBytes("hs.dat"), ListBytes(fresh));
+        EXPECT_EQ(ReadFileBytes("hs.dat"), ListBytes(fresh));
         fs::remove("hs.dat");
     }
 }
 
 TEST_F(HighscoreTest, InsertionMovesWholeRecordsDown) {
-    WriteBytes("hs.dat", PlayerFile());
+    WriteFileBytes("hs.dat", PlayerFile());
     list.Init("hs.dat");
     std::vector<uint8_t> before = ListBytes(list);
     ASSERT_TRUE(list.Insert(95000, 12, "Winner"));
 
-    std::vector<uint8_t> after = ReadBytes("hs.dat");
+    std::vector<uint8_t> after = ReadFileBytes("hs.dat");
     ASSERT_EQ(after.size(), 320u);
     // Records 0..3 are now at 1..4, every byte of them; record 4 is gone.
     EXPECT_TRUE(std::equal(before.begin(), before.begin() + 256, after.begin() + 64));
@@ -302,13 +304,13 @@ TEST_F(HighscoreTest, UploadAndShowQueries) {
 
 TEST_F(HighscoreTest, LoadsTheFirstThreeHundredTwentyBytesOfAFile) {
     std::vector<uint8_t> file = PlayerFile();
-    WriteBytes("hs.dat", file);
+    WriteFileBytes("hs.dat", file);
     list.Init("hs.dat");
     EXPECT_EQ(ListBytes(list), file);
 
     std::vector<uint8_t> longer = file;
     longer.resize(500, 0xEE);
-    WriteBytes("hs.dat", longer);
+    WriteFileBytes("hs.dat", longer);
     CHighscore fromLong;
     fromLong.Init("hs.dat");
     EXPECT_EQ(ListBytes(fromLong), file);
@@ -320,7 +322,7 @@ TEST_F(HighscoreTest, AShortFileKeepsTheDefaultOfEveryRecordItDoesNotSupply) {
     std::vector<uint8_t> players = PlayerFile();
     std::vector<uint8_t> defaults = DefaultFile();
     for (size_t size : sizes) {
-        WriteBytes("hs.dat", std::vector<uint8_t>(players.begin(), players.begin() + size));
+        WriteFileBytes("hs.dat", std::vector<uint8_t>(players.begin(), players.begin() + size));
         CHighscore fresh;
         fresh.Init("hs.dat");
         size_t whole = size / 64 * 64;
@@ -338,17 +340,17 @@ TEST_F(HighscoreTest, UnterminatedNamesEndAtTheirField) {
     std::memset(file.data(), 'N', 19);      // name without a NUL
     std::memset(file.data() + 19, 'o', 21); // onlineName without a NUL
     file[40] = 'X';                         // and no NUL after it either
-    WriteBytes("hs.dat", file);
+    WriteFileBytes("hs.dat", file);
     list.Init("hs.dat");
     EXPECT_EQ(std::string(list.entries[0].GetName().text), std::string(19, 'N'));
     EXPECT_EQ(std::string(list.entries[0].GetOnlineName().text), std::string(21, 'o'));
     // Carried as loaded: saving writes the same bytes back.
     list.Save();
-    EXPECT_EQ(ReadBytes("hs.dat"), file);
+    EXPECT_EQ(ReadFileBytes("hs.dat"), file);
 }
 
 TEST_F(HighscoreTest, AnUnopenableFileGivesTheDefaults) {
-    WriteBytes("hs.dat", PlayerFile());
+    WriteFileBytes("hs.dat", PlayerFile());
     files.unopenable.push_back("hs.dat");
     list.Init("hs.dat");
     EXPECT_TRUE(log.Has(kLoadFailed));
@@ -390,13 +392,13 @@ TEST_F(HighscoreTest, AFailedSaveKeepsTheOldListFile) {
          false},
     };
     for (const Case& c : cases) {
-        CTempWorkDir caseDir;
+        TempWorkDir caseDir;
         CDiskFileSystemManager caseFiles;
         CTestLog caseLog;
         g_fileSystem = &caseFiles;
         g_log = &caseLog;
         std::vector<uint8_t> old = PlayerFile();
-        WriteBytes("hs.dat", old);
+        WriteFileBytes("hs.dat", old);
         CHighscore kept;
         kept.Init("hs.dat");
         c.arrange(&caseFiles);
@@ -405,7 +407,7 @@ TEST_F(HighscoreTest, AFailedSaveKeepsTheOldListFile) {
         EXPECT_TRUE(caseLog.Has(kSaveFailed)) << c.what;
         EXPECT_STREQ(kept.entries[0].GetName().text, "Late") << "memory keeps the change";
         if (c.keepsOld) {
-            EXPECT_EQ(ReadBytes("hs.dat"), old) << c.what;
+            EXPECT_EQ(ReadFileBytes("hs.dat"), old) << c.what;
         }
         EXPECT_FALSE(fs::is_regular_file("hs.dat.tmp")) << c.what;
     }

@@ -7,6 +7,7 @@
 #include "state_manager.h"
 
 #include "sound_interface.h"
+#include "support/temp_dir.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <random>
 
 using namespace soundtest;
 namespace fs = std::filesystem;
@@ -50,14 +50,10 @@ protected:
         GTEST_SKIP() << "the data build does not generate the archive check values yet, so the "
                         "module refuses the delivered sounds.bnd";
 #endif
-        m_previous = fs::current_path();
-        std::random_device random;
-        m_dir = fs::temp_directory_path() / ("game-sound-" + std::to_string(random()));
-        fs::create_directories(m_dir);
-        fs::current_path(m_dir);
+        m_dir = std::make_unique<TempWorkDir>();
         fs::copy_file(fs::path(RUN_DIR) / "sounds.bnd", "sounds.bnd");
-        UseDiskOutput((m_dir / "out.raw").string());
-        setenv("TARNWICK_RECORD", (m_dir / "record.txt").c_str(), 1);
+        UseDiskOutput(m_dir->File("out.raw"));
+        setenv("TARNWICK_RECORD", m_dir->File("record.txt").c_str(), 1);
 
         engine = std::make_unique<CSoundGameEngine>();
         m_chime = dlopen(RUN_DIR "/chime.so", RTLD_NOW | RTLD_LOCAL);
@@ -73,7 +69,7 @@ protected:
         ASSERT_TRUE(engine->states.EnterState(6));
         for (const std::string& line : engine->log.lines)
             EXPECT_EQ(line.find("CChime::Sfx_Add FAILED"), std::string::npos) << line;
-        output = std::make_unique<DiskOutput>((m_dir / "out.raw").string(), kRate);
+        output = std::make_unique<DiskOutput>(m_dir->File("out.raw"), kRate);
         ASSERT_TRUE(output->WaitForWindows(5));
     }
 
@@ -87,11 +83,7 @@ protected:
         }
         if (m_chime)
             dlclose(m_chime);
-        if (!m_dir.empty()) {
-            fs::current_path(m_previous);
-            std::error_code error;
-            fs::remove_all(m_dir, error);
-        }
+        m_dir.reset();
     }
 
     void Broadcast(uint32_t mask, int message) { engine->BroadcastMessage(mask, message, nullptr); }
@@ -114,8 +106,7 @@ protected:
     std::unique_ptr<DiskOutput> output;
 
 private:
-    fs::path m_previous;
-    fs::path m_dir;
+    std::unique_ptr<TempWorkDir> m_dir;
     void* m_chime = nullptr;
 };
 

@@ -1,6 +1,5 @@
 // Test-local engine services over real files: a file-system manager rooted in one folder, a
-// memory service that counts its blocks (and can refuse one), a log that keeps its lines, and a
-// fresh temporary folder per test.
+// memory service that counts its blocks (and can refuse one) and a log that keeps its lines.
 #pragma once
 
 #include "file_interface.h"
@@ -173,27 +172,4 @@ public:
     }
 
     std::vector<std::string> lines;
-};
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class CTempDir {
-public:
-    CTempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~CTempDir() {
-        std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
-    }
-    CTempDir(const CTempDir&) = delete;
-    CTempDir& operator=(const CTempDir&) = delete;
-
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
 };

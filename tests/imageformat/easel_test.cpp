@@ -5,6 +5,7 @@
 #include "imageformat/disk_files.h"
 #include "imageformat/service_engine.h"
 #include "imageformat/tga_writer.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ protected:
             dlclose(m_module);
     }
 
-    CTempDir dir;
+    TempDir dir;
     CDiskFileSystem files{dir.Path()};
     CCountingMemory memory;
     CLineLog log;

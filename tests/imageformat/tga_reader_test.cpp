@@ -4,6 +4,7 @@
 
 #include "imageformat/disk_files.h"
 #include "imageformat/tga_writer.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ protected:
         EXPECT_EQ(loaded.image.height, 0);
     }
 
-    CTempDir dir;
+    TempDir dir;
     CDiskFileSystem files{dir.Path()};
     CCountingMemory memory;
     CLineLog log;

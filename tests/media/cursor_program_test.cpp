@@ -6,6 +6,7 @@
 #include "imageformat/tga_writer.h"
 
 #include "media/screen_grab.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -188,7 +189,7 @@ protected:
                       0);
     }
 
-    CTempDir dir;
+    TempDir dir;
     CScreen screen;
     pid_t m_pid = 0;
     int m_exitCode = -1;

@@ -9,6 +9,7 @@
 #include "imageformat/service_engine.h"
 #include "imageformat/tga_writer.h"
 #include "media/glyph_metrics_file.h"
+#include "support/temp_dir.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -149,7 +150,7 @@ protected:
         return runs;
     }
 
-    CTempDir dir;
+    TempDir dir;
     CDiskFileSystem files{dir.Path()};
     CCountingMemory memory;
     CLineLog log;

@@ -7,6 +7,7 @@
 #include "imageformat/disk_files.h"
 #include "media/glyph_metrics_file.h"
 #include "media/recording_gfx.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ protected:
         return quads;
     }
 
-    CTempDir dir;
+    TempDir dir;
     CDiskFileSystem files{dir.Path()};
     CLineLog log;
     CRecordingGfx gfx;

@@ -9,6 +9,7 @@
 #include "imageformat/disk_files.h"
 #include "imageformat/service_engine.h"
 #include "imageformat/tga_writer.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ protected:
         return out;
     }
 
-    CTempDir dir;
+    TempDir dir;
     CDiskFileSystem files{dir.Path()};
     CCountingMemory memory;
     CLineLog log;

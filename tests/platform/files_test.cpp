@@ -2,7 +2,7 @@
 // directory and reading files.
 #include "platform/win32.h"
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ protected:
     }
 
     TempDir dir_;
-    WorkingDirectory cwd_;
+    ScopedWorkingDir cwd_;
 };
 
 TEST_F(FilesTest, NativePathFindsEachComponentIgnoringCase) {

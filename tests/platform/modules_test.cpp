@@ -2,7 +2,7 @@
 // ".dll" answered by ".so", names in any letter case, and folders in Windows form.
 #include "platform/win32.h"
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ protected:
     }
 
     TempDir dir_;
-    WorkingDirectory cwd_;
+    ScopedWorkingDir cwd_;
 };
 
 TEST_F(ModulesTest, NamesAreFoundBesideTheProgramThenInTheWorkingDirectory) {

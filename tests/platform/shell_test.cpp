@@ -2,7 +2,7 @@
 // a real detached start of the opener with the address as one argument.
 #include "platform/win32.h"
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +157,7 @@ protected:
 TEST_F(OpenerTest, TheAddressReachesTheOpenerAsOneArgumentInItsOwnSession) {
     std::string url = "http://example.invalid/a b;touch pwned$(touch pwned2)'\"&c=1";
     {
-        WorkingDirectory cwd(dir_.Path());
+        ScopedWorkingDir cwd(dir_.Path());
         EXPECT_GT((intptr_t)ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, 3), 32);
     }
     std::istringstream report(WaitForReport());

@@ -2,6 +2,8 @@
 #include "platform/bass.h"
 #include "sound/disk_output.h"
 #include "sound/sound_files.h"
+#include "support/temp_dir.h"
+#include "support/whole_file.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -37,17 +39,13 @@ HMUSIC LoadMusic(const std::vector<uint8_t>& bytes, DWORD flags) {
 class BassTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = MakeTempDir();
-        ASSERT_FALSE(m_dir.empty());
-        UseDiskOutput(m_dir + "/out.raw");
+        ASSERT_FALSE(m_dir.Path().empty());
+        UseDiskOutput(m_dir.File("out.raw"));
         BASS_SetConfig(BASS_CONFIG_GVOL_MUSIC, 100);
         BASS_SetConfig(BASS_CONFIG_GVOL_SAMPLE, 100);
     }
 
-    void TearDown() override {
-        BASS_Free();
-        RemoveTree(m_dir);
-    }
+    void TearDown() override { BASS_Free(); }
 
     void Open() {
         ASSERT_TRUE(BASS_Init(1, 22050, 0, nullptr, nullptr));
@@ -58,7 +56,7 @@ protected:
         ASSERT_EQ(format, AUDIO_S16SYS);
         ASSERT_EQ(channels, 2);
         ASSERT_EQ(rate, 22050);
-        output = std::make_unique<DiskOutput>(m_dir + "/out.raw", rate);
+        output = std::make_unique<DiskOutput>(m_dir.File("out.raw"), rate);
     }
 
     size_t Now() const { return output->Windows(); }
@@ -87,7 +85,7 @@ protected:
     std::unique_ptr<DiskOutput> output;
 
 private:
-    std::string m_dir;
+    TempDir m_dir;
 };
 
 TEST_F(BassTest, AnswersVersionTwoPointTwo) { EXPECT_EQ(BASS_GetVersion(), 0x20002u); }
@@ -170,11 +168,13 @@ TEST_F(BassTest, SampleIsDecodedIntoItsOwnBufferAndPlays) {
 
 TEST_F(BassTest, OggSampleDecodes) {
     Open();
-    std::string dir = MakeTempDir();
-    WriteFile(dir + "/tone.wav", MakeWav({{300, 12000, true}}));
-    ASSERT_TRUE(EncodeOgg(dir + "/tone.wav", dir + "/tone.ogg"));
-    std::vector<uint8_t> ogg = ReadFile(dir + "/tone.ogg");
-    RemoveTree(dir);
+    std::vector<uint8_t> ogg;
+    {
+        TempDir dir;
+        WriteFileBytes(dir.File("tone.wav"), MakeWav({{300, 12000, true}}));
+        ASSERT_TRUE(EncodeOgg(dir.File("tone.wav"), dir.File("tone.ogg")));
+        ogg = ReadFileBytes(dir.File("tone.ogg"));
+    }
     ASSERT_EQ(std::string(ogg.begin(), ogg.begin() + 4), "OggS");
     HSAMPLE sample = LoadSample(ogg, 1, 0);
     ASSERT_NE(sample, 0u);

@@ -2,6 +2,8 @@
 // fixture game, under its own X server: start-up and shutdown with a silent audio driver, and
 // the start-up that ends when no audio driver can be had.
 #include "sound/sound_files.h"
+#include "support/temp_dir.h"
+#include "support/whole_file.h"
 
 #include <gtest/gtest.h>
 
@@ -24,21 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 int Find(const std::vector<std::string>& lines, const std::string& line) {
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i] == line) {
@@ -56,18 +43,17 @@ protected:
                         "missing";
 #else
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under tests/with_display.sh";
-        m_dir = MakeTempDir();
-        ASSERT_FALSE(m_dir.empty());
+        ASSERT_FALSE(m_dir.Path().empty());
         for (const char* module : {"fixture_gfx.so", "fixture_game.so"}) {
             fs::create_symlink(fs::path(FIXTURE_MODULE_DIR) / module, m_dir / module);
         }
         fs::create_symlink(fs::path(RUN_DIR) / "chime.so", m_dir / "chime.so");
-        WriteFile((m_dir / "config.dat").string(),
-                  Bytes("bool fullscreen=0\nbool log=1\nint xres=640\nint yres=480\n"
-                        "string gfxdll=fixture_gfx.so\nstring sounddll=chime.dll\n"
-                        "string gamedll=fixture_game.so\n"));
+        WriteFileBytes(m_dir / "config.dat",
+                       Bytes("bool fullscreen=0\nbool log=1\nint xres=640\nint yres=480\n"
+                             "string gfxdll=fixture_gfx.so\nstring sounddll=chime.dll\n"
+                             "string gamedll=fixture_game.so\n"));
         // The game's first state ends the program in its third step.
-        WriteFile((m_dir / "fixture.cfg").string(), Bytes("state3=quit:3\n"));
+        WriteFileBytes(m_dir / "fixture.cfg", Bytes("state3=quit:3\n"));
 #endif
     }
 
@@ -76,13 +62,11 @@ protected:
             kill(m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
         }
-        if (HasFailure() && !m_dir.empty()) {
+        if (HasFailure() && !m_dir.Path().empty()) {
             std::printf("---- log.txt\n%s\n---- standard error\n%s\n---- recorded\n%s\n",
-                        ReadText(m_dir / "log.txt").c_str(), ReadText(m_dir / "stderr.txt").c_str(),
-                        ReadText(m_dir / "record.txt").c_str());
-        }
-        if (!m_dir.empty()) {
-            RemoveTree(m_dir.string());
+                        ReadWholeFile(m_dir / "log.txt").c_str(),
+                        ReadWholeFile(m_dir / "stderr.txt").c_str(),
+                        ReadWholeFile(m_dir / "record.txt").c_str());
         }
     }
 
@@ -98,7 +82,7 @@ protected:
         const std::string errors = (m_dir / "stderr.txt").string();
         m_pid = fork();
         if (m_pid == 0) {
-            if (chdir(m_dir.c_str()) != 0) {
+            if (chdir(m_dir.Path().c_str()) != 0) {
                 _exit(126);
             }
             const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -129,12 +113,14 @@ protected:
         }
     }
 
-    std::vector<std::string> Log() const { return Lines(ReadText(m_dir / "log.txt")); }
-    std::vector<std::string> Records() const { return Lines(ReadText(m_dir / "record.txt")); }
-    std::string Errors() const { return ReadText(m_dir / "stderr.txt"); }
+    std::vector<std::string> Log() const { return SplitLines(ReadWholeFile(m_dir / "log.txt")); }
+    std::vector<std::string> Records() const {
+        return SplitLines(ReadWholeFile(m_dir / "record.txt"));
+    }
+    std::string Errors() const { return ReadWholeFile(m_dir / "stderr.txt"); }
 
 private:
-    fs::path m_dir;
+    TempDir m_dir;
     pid_t m_pid = -1;
 };
 

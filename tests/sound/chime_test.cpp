@@ -6,6 +6,8 @@
 #include "sound/disk_output.h"
 #include "sound/sound_files.h"
 #include "sound/test_engine.h"
+#include "support/temp_dir.h"
+#include "support/whole_file.h"
 
 #include <SDL_mixer.h>
 #include <dlfcn.h>
@@ -49,11 +51,10 @@ class ChimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_previousDir = std::filesystem::current_path();
-        m_dir = MakeTempDir();
-        ASSERT_FALSE(m_dir.empty());
-        std::filesystem::current_path(m_dir);
-        UseDiskOutput(m_dir + "/out.raw");
-        setenv("TARNWICK_RECORD", (m_dir + "/record.txt").c_str(), 1);
+        ASSERT_FALSE(m_dir.Path().empty());
+        std::filesystem::current_path(m_dir.Path());
+        UseDiskOutput(m_dir.File("out.raw"));
+        setenv("TARNWICK_RECORD", m_dir.File("record.txt").c_str(), 1);
         engine = std::make_unique<TestEngine>();
         m_module = dlopen(RUN_DIR "/chime.so", RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(m_module, nullptr) << dlerror();
@@ -76,7 +77,6 @@ protected:
             dlclose(m_module);
         }
         std::filesystem::current_path(m_previousDir);
-        RemoveTree(m_dir);
     }
 
     void Start() {
@@ -87,11 +87,11 @@ protected:
         ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
         ASSERT_EQ(format, AUDIO_S16SYS);
         ASSERT_EQ(channels, 2);
-        output = std::make_unique<DiskOutput>(m_dir + "/out.raw", rate);
+        output = std::make_unique<DiskOutput>(m_dir.File("out.raw"), rate);
     }
 
     void Put(const std::string& name, const std::vector<uint8_t>& bytes) {
-        WriteFile(m_dir + "/" + name, bytes);
+        WriteFileBytes(m_dir.File(name), bytes);
     }
 
     std::vector<std::string>& Lines() { return engine->log.lines; }
@@ -124,7 +124,7 @@ protected:
 
 private:
     std::filesystem::path m_previousDir;
-    std::string m_dir;
+    TempDir m_dir;
     void* m_module = nullptr;
 };
 

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace soundtest {
 namespace {
@@ -147,17 +144,6 @@ std::vector<uint8_t> MakeXm(int rows, const std::vector<XmEvent>& events, int sp
     return out;
 }
 
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
-}
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file),
-                                std::istreambuf_iterator<char>());
-}
-
 bool EncodeOgg(const std::string& wavPath, const std::string& oggPath) {
     std::string command = "sox '" + wavPath + "' -t ogg '" + oggPath + "' 2>&1";
     int status = std::system(command.c_str());
@@ -166,21 +152,6 @@ bool EncodeOgg(const std::string& wavPath, const std::string& oggPath) {
         return false;
     }
     return true;
-}
-
-std::string MakeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-sound.XXXXXX");
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()) == nullptr) {
-        return std::string();
-    }
-    return std::string(name.data());
-}
-
-void RemoveTree(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
 }
 
 } // namespace soundtest

@@ -32,15 +32,8 @@ struct XmEvent {
 // 2.5 / bpm seconds).
 std::vector<uint8_t> MakeXm(int rows, const std::vector<XmEvent>& events, int speed, int bpm);
 
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
-std::vector<uint8_t> ReadFile(const std::string& path);
-
 // Encodes a WAV file as OGG Vorbis with sox; false (and the command's output on stderr) when
 // that fails.
 bool EncodeOgg(const std::string& wavPath, const std::string& oggPath);
-
-// A fresh directory under the system's temporary folder.
-std::string MakeTempDir();
-void RemoveTree(const std::string& path);
 
 } // namespace soundtest
