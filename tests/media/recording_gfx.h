@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gfx_interface.h"
+#include "support/null_gfx.h"
 
 #include <ostream>
 #include <string>
@@ -28,19 +29,13 @@ struct GfxVertex {
     int x, y;
 };
 
-class CRecordingTextures : public ITextureManager {
+class CRecordingTextures : public CNullTextures {
 public:
     explicit CRecordingTextures(std::vector<GfxCall>* calls) : m_calls(calls) {}
 
-    TextureHandle GetNullHandle() override { return TextureHandle(); }
     bool Bind(const TextureHandle& handle) override {
         m_calls->push_back({"Bind", {float(handle.uid)}});
         return true;
-    }
-    TextureHandle CreateFromImage(const CImage* image, bool mipmap) override {
-        (void)image;
-        (void)mipmap;
-        return TextureHandle();
     }
     TextureHandle Load(std::string name, bool mipmap) override {
         loads.push_back(name);
@@ -56,17 +51,6 @@ public:
         deleted.push_back(handle.uid);
         m_calls->push_back({"Delete", {float(handle.uid)}});
     }
-    int GetCount() override { return 0; }
-    void LogStats(bool listNames) override { (void)listNames; }
-    void SetWrap(const TextureHandle& handle, int wrapS, int wrapT) override {
-        (void)handle;
-        (void)wrapS;
-        (void)wrapT;
-    }
-    void SetWrap(const TextureHandle& handle, int wrap) override {
-        (void)handle;
-        (void)wrap;
-    }
 
     std::vector<std::string> loads;
     std::vector<uint32_t> deleted;
@@ -76,25 +60,13 @@ private:
     std::vector<GfxCall>* m_calls;
 };
 
-class CRecordingGfx : public IGfxAPI {
+class CRecordingGfx : public CNullGfx {
 public:
     CRecordingGfx(int width = 800, int height = 600) : width(width), height(height) {}
 
-    IFrustum* GetFrustum() override { return nullptr; }
     ITextureManager* GetTextureManager() override { return &textures; }
-    IVertexArrays* GetVertexArrays() override { return nullptr; }
-    ITexEnvMode* GetTexEnvMode() override { return nullptr; }
     void Clear() override { Record("Clear"); }
     void SwapBuffers() override { Record("SwapBuffers"); }
-    void Activate() override {}
-    void Deactivate() override {}
-    bool Create(HWND window, int w, int h, int colourBits, int depthBits, int stencilBits,
-                bool windowed) override {
-        (void)window, (void)w, (void)h, (void)colourBits, (void)depthBits, (void)stencilBits,
-            (void)windowed;
-        return true;
-    }
-    void Destroy() override {}
     void Begin(int mode) override { Record("Begin", {float(mode)}); }
     void End() override { Record("End"); }
     void Normal3f(float x, float y, float z) override { Record("Normal3f", {x, y, z}); }
@@ -104,9 +76,6 @@ public:
     void Vertex3f(float x, float y, float z) override { Record("Vertex3f", {x, y, z}); }
     void Disable(int capability) override { Record("Disable", {float(capability)}); }
     void Enable(int capability) override { Record("Enable", {float(capability)}); }
-    void GetPickRay(float x, float y, int unused, float origin[3], float point[3]) override {
-        (void)x, (void)y, (void)unused, (void)origin, (void)point;
-    }
     int GetHeight() override { return height; }
     int GetWidth() override { return width; }
     void LineWidth(float w) override { Record("LineWidth", {w}); }
@@ -126,7 +95,6 @@ public:
     }
     void PopMatrix() override { Record("PopMatrix"); }
     void PushMatrix() override { Record("PushMatrix"); }
-    void Release() override {}
     void Rotatef(float angle, float x, float y, float z) override {
         Record("Rotatef", {angle, x, y, z});
     }
