@@ -4,22 +4,10 @@
 #include "engine_globals.h"
 #include "file_interface.h"
 #include "support/whole_file.h"
+#include "support/line_sink.h"
 
 #include <fstream>
 #include <iterator>
-
-namespace {
-
-class LineSink : public ILogSink {
-public:
-    explicit LineSink(std::vector<std::string>* lines) : m_lines(lines) {}
-    void WriteLine(const char* text) override { m_lines->push_back(text); }
-
-private:
-    std::vector<std::string>* m_lines;
-};
-
-} // namespace
 
 const std::vector<std::string>& GfxMembers() {
     static const std::vector<std::string> names = {"mousecursor.tga",
@@ -113,7 +101,7 @@ uint32_t FileCheckValue(const std::vector<uint8_t>& bytes) {
 }
 
 MountedArchive::MountedArchive(const std::string& path)
-    : m_log(new CLog(new LineSink(&m_lines))), m_previous(g_log) {
+    : m_log(new CLog(new CLineSink(&m_lines))), m_previous(g_log) {
     g_log = m_log.get();
     m_archive.Mount(path);
 }

@@ -4,6 +4,7 @@
 
 #include "engine_globals.h"
 #include "log.h"
+#include "support/line_sink.h"
 #include "support/temp_dir.h"
 #include "support/whole_file.h"
 
@@ -14,16 +15,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-
-// The log sink the tests read: every line the engine writes, in order.
-class CLineSink : public ILogSink {
-public:
-    explicit CLineSink(std::vector<std::string>* lines) : m_lines(lines) {}
-    void WriteLine(const char* text) override { m_lines->push_back(text); }
-
-private:
-    std::vector<std::string>* m_lines;
-};
 
 // Installs an engine log that keeps its lines for the life of the object.
 class CapturedLog {

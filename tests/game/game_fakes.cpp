@@ -95,21 +95,6 @@ private:
 
 } // namespace
 
-void CTestLog::Log(const char* format, ...) {
-    if (!enabled)
-        return;
-    char line[1024];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    lines.push_back(line);
-}
-
-bool CTestLog::Has(const std::string& line) const {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 void CDiskFileSystemManager::CloseFile(IFile** file) {
     if (!*file)
         return;

@@ -1,25 +1,17 @@
-// Test-side engine services for the game: a log that keeps its lines, a file-system manager over
-// real files in the working directory, font, cursor and sound objects that record their calls,
-// and an engine that hands them out and records the order of its getters.
+// Test-side engine services for the game: a file-system manager over real files in the working
+// directory, font, cursor and sound objects that record their calls, and an engine that hands
+// them out and records its actions.
 #pragma once
 
 #include "engine_interface.h"
 #include "sound_interface.h"
+#include "support/line_log.h"
+#include "support/service_engine.h"
 
 #include <string>
 #include <vector>
 
 class IGfxAPI;
-
-class CTestLog : public ILog {
-public:
-    __attribute__((format(printf, 2, 3))) void Log(const char* format, ...) override;
-    void SetEnabled(bool enabled) override { this->enabled = enabled; }
-    bool Has(const std::string& line) const;
-
-    std::vector<std::string> lines;
-    bool enabled = true;
-};
 
 // Files of the working directory, as the engine's directory file system opens them; mounted
 // archives are only recorded.
@@ -141,64 +133,34 @@ private:
     std::vector<std::pair<std::string, Picture>> m_pictures;
 };
 
-class CTestEngine : public IEngine {
+// The engine actions go to calls as lines: "EnterState 3", "SetWindowTitle Glimmerfrost".
+class CTestEngine : public CServiceEngine {
 public:
-    CCameraHolder* GetCameraHolder() override { return Got("GetCameraHolder", &cameraHolder); }
-    IFileSystemManager* GetFileSystemManager() override {
-        return Got("GetFileSystemManager", &files);
+    CTestEngine() {
+        services.files = &files;
+        services.fonts = &fonts;
+        services.log = &log;
+        services.cursor = &cursor;
+        services.sound = &sound;
     }
-    IFontManager* GetFontManager() override { return Got("GetFontManager", &fonts); }
-    IImageManager* GetImageManager() override { return Got("GetImageManager", images); }
-    IInputManager* GetInputManager() override {
-        return Got<IInputManager>("GetInputManager", nullptr);
-    }
-    IInput* GetInput() override { return Got<IInput>("GetInput", nullptr); }
-    IGfxAPI* GetGfx() override { return Got("GetGfx", gfx); }
-    ILog* GetLog() override { return Got("GetLog", &log); }
-    IMemoryService* GetMemoryService() override { return Got("GetMemoryService", memory); }
-    IMouseCursor* GetCursor() override { return Got("GetCursor", &cursor); }
-    ISoundAPI* GetSound() override { return Got("GetSound", &sound); }
-    ITimer* GetTimer() override { return Got<ITimer>("GetTimer", nullptr); }
-    IVarManager* GetVarManager() override { return Got<IVarManager>("GetVarManager", nullptr); }
-    HINSTANCE GetInstance() override { return nullptr; }
-    HWND GetWindow() override { return nullptr; }
+
     void Quit() override { calls.push_back("Quit"); }
-    int GetLanguage() override { return language; }
-    void SetLanguage(int id) override { language = id; }
     void BroadcastMessage(uint32_t mask, int message, void*) override {
         calls.push_back("BroadcastMessage " + std::to_string(mask) + " " + std::to_string(message));
     }
     void SetWindowTitle(const char* text) override {
         calls.push_back(std::string("SetWindowTitle ") + text);
     }
-    void SetWindowMenu(const HMENU*) override {}
-    void SetTimingLog(bool) override {}
     void EnterState(int id) override { calls.push_back("EnterState " + std::to_string(id)); }
     void ChangeState(int id) override { calls.push_back("ChangeState " + std::to_string(id)); }
-    void SetExitURLAndQuit(const char*) override {}
-    void SetExitURL(const char*) override {}
-    void SetTextInputReceiver(IEngineState*) override {}
 
-    // The getters asked for, in order; the actions in calls.
-    std::vector<std::string> getters;
     std::vector<std::string> calls;
-    int language = 0;
 
-    CCameraHolder cameraHolder;
     CDiskFileSystemManager files;
     CTestFontManager fonts;
-    CTestLog log;
+    CLineLog log;
     CTestCursor cursor;
     CTestSound sound;
-    IGfxAPI* gfx = nullptr;
-    IImageManager* images = nullptr;
-    IMemoryService* memory = nullptr;
-
-private:
-    template <class T> T* Got(const char* name, T* service) {
-        getters.push_back(name);
-        return service;
-    }
 };
 
 // Clears every game module global, so each test starts as the module does when loaded.

@@ -106,7 +106,7 @@ protected:
 
     TempWorkDir dir;
     CDiskFileSystemManager files;
-    CTestLog log;
+    CLineLog log;
     CHighscore list;
 };
 
@@ -394,7 +394,7 @@ TEST_F(HighscoreTest, AFailedSaveKeepsTheOldListFile) {
     for (const Case& c : cases) {
         TempWorkDir caseDir;
         CDiskFileSystemManager caseFiles;
-        CTestLog caseLog;
+        CLineLog caseLog;
         g_fileSystem = &caseFiles;
         g_log = &caseLog;
         std::vector<uint8_t> old = PlayerFile();

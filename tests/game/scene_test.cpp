@@ -24,7 +24,7 @@ protected:
     void TearDown() override { ResetGameGlobals(); }
 
     CRecordingGfx gfx;
-    CTestLog log;
+    CLineLog log;
 };
 
 std::vector<std::string> Quad(float hw, float hh, float l, float r, float t, float b) {

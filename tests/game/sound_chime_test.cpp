@@ -27,15 +27,11 @@ constexpr int kRate = 22050;
 // The sound tests' engine, with the sound plug-in and the engine's states.
 class CSoundGameEngine : public TestEngine {
 public:
-    CCameraHolder* GetCameraHolder() override { return &cameraHolder; }
-    ISoundAPI* GetSound() override { return sound; }
     void BroadcastMessage(uint32_t mask, int message, void* param) override {
         states.BroadcastMessage(mask, message, param);
     }
     void EnterState(int id) override { states.SwitchState(id, false); }
 
-    ISoundAPI* sound = nullptr;
-    CCameraHolder cameraHolder;
     CStateManager states;
 };
 
@@ -61,9 +57,9 @@ protected:
         auto getSoundApi =
             reinterpret_cast<ISoundAPI* (*)(IEngine*)>(dlsym(m_chime, "GetSoundAPI"));
         ASSERT_NE(getSoundApi, nullptr);
-        engine->sound = getSoundApi(engine.get());
-        ASSERT_NE(engine->sound, nullptr);
-        ASSERT_TRUE(engine->sound->Init(nullptr));
+        engine->services.sound = getSoundApi(engine.get());
+        ASSERT_NE(engine->services.sound, nullptr);
+        ASSERT_TRUE(engine->services.sound->Init(nullptr));
 
         ASSERT_TRUE(CStateManager::LoadGame(RUN_DIR "/glimmerfrost.so", engine.get()));
         ASSERT_TRUE(engine->states.EnterState(6));
@@ -77,8 +73,8 @@ protected:
         if (engine) {
             engine->states.SwitchState(0, true);
             CStateManager::FreeGame();
-            if (engine->sound)
-                engine->sound->Release();
+            if (engine->services.sound)
+                engine->services.sound->Release();
             engine.reset();
         }
         if (m_chime)
@@ -141,12 +137,12 @@ TEST_F(GameSoundTest, SevenRepeatsTheWarningEveryHundredFiftyStepsAndEightStopsI
 
 TEST_F(GameSoundTest, SwitchedOffNothingSoundsWhileTheRepeatGoesOn) {
     WaitQuiet();
-    engine->sound->SetEnabled(false);
+    engine->services.sound->SetEnabled(false);
     Broadcast(4, 5);
     Broadcast(4, 7);
     Steps(150);
     EXPECT_TRUE(StaysQuiet(30));
-    engine->sound->SetEnabled(true);
+    engine->services.sound->SetEnabled(true);
     Steps(1);
     EXPECT_TRUE(Sounds()) << "the repeat kept its time while the sound was off";
     Broadcast(4, 8);

@@ -78,8 +78,8 @@ protected:
         // A sheet of 4 x 2 cells of 16 pixels.
         images.Add("sheet", 64, 32,
                    Pixels(64, 32, [](int x, int y) { return CellColour((y / 16) * 4 + x / 16); }));
-        engine.images = &images;
-        engine.memory = &memory;
+        engine.services.images = &images;
+        engine.services.memory = &memory;
 
         WNDCLASSA wc{};
         wc.style = CS_OWNDC;

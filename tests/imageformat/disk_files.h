@@ -1,12 +1,10 @@
 // Test-local engine services over real files: a file-system manager rooted in one folder, a
-// memory service that counts its blocks (and can refuse one) and a log that keeps its lines.
+// memory service that counts its blocks (and can refuse one).
 #pragma once
 
 #include "file_interface.h"
-#include "log_interface.h"
 #include "memory_interface.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +12,6 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <vector>
 
 // A stream file with the engine's semantics: a short read stores what was there and fails, and
 // a failed stream stays failed.
@@ -146,30 +143,4 @@ public:
     int allocs = 0;
     int lastBytes = -1;
     std::set<void*> live;
-};
-
-class CLineLog : public ILog {
-public:
-    void Log(const char* format, ...) override {
-        va_list args;
-        va_start(args, format);
-        va_list copy;
-        va_copy(copy, args);
-        const int size = std::vsnprintf(nullptr, 0, format, copy);
-        va_end(copy);
-        std::string line(size_t(size > 0 ? size : 0), '\0');
-        std::vsnprintf(line.data(), line.size() + 1, format, args);
-        va_end(args);
-        lines.push_back(line);
-    }
-    void SetEnabled(bool enabled) override { (void)enabled; }
-
-    bool Has(const std::string& line) const {
-        for (const std::string& l : lines)
-            if (l == line)
-                return true;
-        return false;
-    }
-
-    std::vector<std::string> lines;
 };

@@ -2,6 +2,7 @@
 #include "tga_reader.h"
 
 #include "imageformat/memory_file.h"
+#include "support/line_log.h"
 
 #include <cstdlib>
 
@@ -16,12 +17,6 @@ public:
     }
     void CreateList(IPointerList** out) override { *out = nullptr; }
     void ReleaseList(IPointerList** list) override { *list = nullptr; }
-};
-
-class CQuietLog : public ILog {
-public:
-    void Log(const char* format, ...) override { (void)format; }
-    void SetEnabled(bool enabled) override { (void)enabled; }
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "imageformat/disk_files.h"
 #include "imageformat/tga_writer.h"
 #include "support/temp_dir.h"
+#include "support/line_log.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,11 @@
 #include "engine_globals.h"
 #include "gfx_interface.h"
 #include "imageformat/disk_files.h"
-#include "imageformat/service_engine.h"
 #include "imageformat/tga_writer.h"
 #include "media/glyph_metrics_file.h"
 #include "support/temp_dir.h"
+#include "support/line_log.h"
+#include "support/service_engine.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ protected:
         g_engine = &engine;
         loader.Enumerate();
         ASSERT_EQ(loader.Formats().size(), 1u);
-        engine.imageManager = &loader;
+        engine.services.images = &loader;
 
         WNDCLASSA wc{};
         wc.style = CS_OWNDC;

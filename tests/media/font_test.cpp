@@ -8,6 +8,7 @@
 #include "media/glyph_metrics_file.h"
 #include "media/recording_gfx.h"
 #include "support/temp_dir.h"
+#include "support/line_log.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "imageformat/memory_file.h"
 #include "log_interface.h"
 #include "media/recording_gfx.h"
+#include "support/line_log.h"
 
 #include <cstring>
 
@@ -27,12 +28,6 @@ public:
 
     const uint8_t* data = nullptr;
     size_t size = 0;
-};
-
-class CQuietLog : public ILog {
-public:
-    void Log(const char* format, ...) override { (void)format; }
-    void SetEnabled(bool enabled) override { (void)enabled; }
 };
 
 } // namespace

@@ -7,9 +7,10 @@
 #include "file_system_manager.h"
 #include "image_format_interface.h"
 #include "imageformat/disk_files.h"
-#include "imageformat/service_engine.h"
 #include "imageformat/tga_writer.h"
 #include "support/temp_dir.h"
+#include "support/line_log.h"
+#include "support/service_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,40 +1,17 @@
 // A small engine for the renderer's tests: a recording log, a heap memory service that counts
-// its blocks, an empty file system, and an image manager that makes pictures instead of
-// reading files.
+// its blocks, an empty file system, a still timer, and an image manager that makes pictures
+// instead of reading files.
 #pragma once
 
 #include "engine_interface.h"
+#include "support/line_log.h"
+#include "support/service_engine.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
-
-class RecordingLog : public ILog {
-public:
-    void Log(const char* format, ...) override {
-        char line[2048];
-        va_list args;
-        va_start(args, format);
-        vsnprintf(line, sizeof(line), format, args);
-        va_end(args);
-        lines.push_back(line);
-    }
-    void SetEnabled(bool) override {}
-
-    int Count(const std::string& line) const {
-        int n = 0;
-        for (const std::string& l : lines) {
-            n += l == line;
-        }
-        return n;
-    }
-
-    std::vector<std::string> lines;
-};
 
 class CountingMemory : public IMemoryService {
 public:
@@ -132,54 +109,20 @@ public:
     float position[3] = {0.0f, 0.0f, 0.0f};
 };
 
-class FakeEngine : public IEngine {
+class FakeEngine : public CServiceEngine {
 public:
-    FakeEngine() : images(&memory) {}
-
-    CCameraHolder* GetCameraHolder() override { return Got("GetCameraHolder", &cameras); }
-    IFileSystemManager* GetFileSystemManager() override {
-        return Got("GetFileSystemManager", &files);
+    FakeEngine() : images(&memory) {
+        services.files = &files;
+        services.images = &images;
+        services.log = &log;
+        services.memory = &memory;
+        services.timer = &timer;
+        language = 2;
     }
-    IFontManager* GetFontManager() override { return Got<IFontManager>("GetFontManager", nullptr); }
-    IImageManager* GetImageManager() override { return Got("GetImageManager", &images); }
-    IInputManager* GetInputManager() override {
-        return Got<IInputManager>("GetInputManager", nullptr);
-    }
-    IInput* GetInput() override { return Got<IInput>("GetInput", nullptr); }
-    IGfxAPI* GetGfx() override { return Got<IGfxAPI>("GetGfx", nullptr); }
-    ILog* GetLog() override { return Got("GetLog", withLog ? &log : nullptr); }
-    IMemoryService* GetMemoryService() override { return Got("GetMemoryService", &memory); }
-    IMouseCursor* GetCursor() override { return Got<IMouseCursor>("GetCursor", nullptr); }
-    ISoundAPI* GetSound() override { return Got<ISoundAPI>("GetSound", nullptr); }
-    ITimer* GetTimer() override { return Got("GetTimer", &timer); }
-    IVarManager* GetVarManager() override { return Got<IVarManager>("GetVarManager", nullptr); }
-    HINSTANCE GetInstance() override { return nullptr; }
-    HWND GetWindow() override { return nullptr; }
-    void Quit() override {}
-    int GetLanguage() override { return 2; }
-    void SetLanguage(int) override {}
-    void BroadcastMessage(uint32_t, int, void*) override {}
-    void SetWindowTitle(const char*) override {}
-    void SetWindowMenu(const HMENU*) override {}
-    void SetTimingLog(bool) override {}
-    void EnterState(int) override {}
-    void ChangeState(int) override {}
-    void SetExitURLAndQuit(const char*) override {}
-    void SetExitURL(const char*) override {}
-    void SetTextInputReceiver(IEngineState*) override {}
 
-    RecordingLog log;
+    CLineLog log;
     CountingMemory memory;
     NoFiles files;
     PictureImages images;
     StillTimer timer;
-    CCameraHolder cameras;
-    bool withLog = true;
-    std::vector<std::string> asked;
-
-private:
-    template <typename T> T* Got(const char* name, T* service) {
-        asked.push_back(name);
-        return service;
-    }
 };

@@ -19,7 +19,7 @@ TEST(PrismExportTest, FetchesTheServicesInOrderAndMakesARenderer) {
     const std::vector<std::string> expected = {
         "GetFileSystemManager", "GetImageManager", "GetLog",
         "GetMemoryService",     "GetCameraHolder", "GetTimer"};
-    EXPECT_EQ(engine.asked, expected);
+    EXPECT_EQ(engine.getters, expected);
     EXPECT_NE(gfx->GetTextureManager(), nullptr);
     EXPECT_NE(gfx->GetFrustum(), nullptr);
     EXPECT_NE(gfx->GetVertexArrays(), nullptr);
@@ -481,7 +481,7 @@ TEST_P(PrismPickRayTest, GivesTheEyeAndThePointOnTheNearPlane) {
     camera.position[0] = 1.0f;
     camera.position[1] = 2.0f;
     camera.position[2] = 3.0f;
-    engine.cameras.camera = &camera;
+    engine.cameraHolder.camera = &camera;
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(c.modelView.data());
     float origin[3] = {-1, -1, -1};
@@ -489,7 +489,7 @@ TEST_P(PrismPickRayTest, GivesTheEyeAndThePointOnTheNearPlane) {
     gfx->GetPickRay(c.x, c.y, 0, origin, point);
     EXPECT_EQ(std::vector<float>(origin, origin + 3), (std::vector<float>{1.0f, 2.0f, 3.0f}));
     EXPECT_TRUE(Near(std::vector<float>(point, point + 3), c.point, 1e-5f)) << c.what;
-    engine.cameras.camera = nullptr;
+    engine.cameraHolder.camera = nullptr;
 }
 
 std::vector<float> Translation(float x, float y, float z) {
@@ -541,12 +541,12 @@ TEST_F(UncreatedPrismTest, PickRayWithoutAnAreaGivesThePointAtTheEye) {
     camera.position[0] = 4.0f;
     camera.position[1] = 5.0f;
     camera.position[2] = 6.0f;
-    engine.cameras.camera = &camera;
+    engine.cameraHolder.camera = &camera;
     float origin[3] = {};
     float point[3] = {};
     gfx->GetPickRay(10, 10, 0, origin, point);
     EXPECT_EQ(std::vector<float>(point, point + 3), (std::vector<float>{4, 5, 6}));
-    engine.cameras.camera = nullptr;
+    engine.cameraHolder.camera = nullptr;
 }
 
 // ---- Without a context -------------------------------------------------------------------------

@@ -6,18 +6,9 @@
 #include "log_interface.h"
 #include "memory_service.h"
 #include "tga_reader.h"
+#include "support/line_log.h"
 
 #include <cstring>
-
-namespace {
-
-class CQuietLog : public ILog {
-public:
-    __attribute__((format(printf, 2, 3))) void Log(const char*, ...) override {}
-    void SetEnabled(bool) override {}
-};
-
-} // namespace
 
 bool ReadArchivePicture(const std::string& archive, const std::string& member,
                         ArchivePicture* picture) {

@@ -10,6 +10,7 @@
 #include "log_interface.h"
 #include "memory_service.h"
 #include "tga_reader.h"
+#include "support/line_log.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -79,12 +80,6 @@ void WholeProcess(benchmark::State& state, bool stored) {
 
 void BM_FirstStartToLanguageChoice(benchmark::State& state) { WholeProcess(state, false); }
 void BM_StoredLanguageToIntro(benchmark::State& state) { WholeProcess(state, true); }
-
-class CQuietLog : public ILog {
-public:
-    __attribute__((format(printf, 2, 3))) void Log(const char*, ...) override {}
-    void SetEnabled(bool) override {}
-};
 
 // A hidden window with a GL context current, as the renderer has one.
 class CContext {

@@ -3,9 +3,6 @@
 
 #include "engine_globals.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 namespace soundtest {
 namespace {
 
@@ -38,15 +35,6 @@ private:
 };
 
 } // namespace
-
-void TestLog::Log(const char* format, ...) {
-    char line[2048];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(line, sizeof(line), format, args);
-    va_end(args);
-    lines.push_back(line);
-}
 
 TestFileSystem::TestFileSystem(ILog* log) {
     g_log = log;

@@ -5,6 +5,8 @@
 
 #include "engine_interface.h"
 #include "file_system_manager.h"
+#include "support/line_log.h"
+#include "support/service_engine.h"
 
 #include <map>
 #include <set>
@@ -12,14 +14,6 @@
 #include <vector>
 
 namespace soundtest {
-
-class TestLog : public ILog {
-public:
-    void Log(const char* format, ...) override __attribute__((format(printf, 2, 3)));
-    void SetEnabled(bool) override {}
-
-    std::vector<std::string> lines;
-};
 
 class TestFileSystem : public IFileSystemManager {
 public:
@@ -43,39 +37,16 @@ private:
     CFileSystemManager m_real;
 };
 
-class TestEngine : public IEngine {
+class TestEngine : public CServiceEngine {
 public:
-    TestEngine() : files(&log) { log.lines.clear(); }
+    TestEngine() : files(&log) {
+        log.lines.clear();
+        services.files = &files;
+        services.log = &log;
+        language = 2;
+    }
 
-    CCameraHolder* GetCameraHolder() override { return nullptr; }
-    IFileSystemManager* GetFileSystemManager() override { return &files; }
-    IFontManager* GetFontManager() override { return nullptr; }
-    IImageManager* GetImageManager() override { return nullptr; }
-    IInputManager* GetInputManager() override { return nullptr; }
-    IInput* GetInput() override { return nullptr; }
-    IGfxAPI* GetGfx() override { return nullptr; }
-    ILog* GetLog() override { return &log; }
-    IMemoryService* GetMemoryService() override { return nullptr; }
-    IMouseCursor* GetCursor() override { return nullptr; }
-    ISoundAPI* GetSound() override { return nullptr; }
-    ITimer* GetTimer() override { return nullptr; }
-    IVarManager* GetVarManager() override { return nullptr; }
-    HINSTANCE GetInstance() override { return nullptr; }
-    HWND GetWindow() override { return nullptr; }
-    void Quit() override {}
-    int GetLanguage() override { return 2; }
-    void SetLanguage(int) override {}
-    void BroadcastMessage(uint32_t, int, void*) override {}
-    void SetWindowTitle(const char*) override {}
-    void SetWindowMenu(const HMENU*) override {}
-    void SetTimingLog(bool) override {}
-    void EnterState(int) override {}
-    void ChangeState(int) override {}
-    void SetExitURLAndQuit(const char*) override {}
-    void SetExitURL(const char*) override {}
-    void SetTextInputReceiver(IEngineState*) override {}
-
-    TestLog log;
+    CLineLog log;
     TestFileSystem files;
 };
 
