@@ -3,12 +3,9 @@
 // recorded message boxes, its frame loop, state changes, broadcasts, Escape and input.
 #include "test_support.h"
 
-#include <gtest/gtest.h>
+#include "support/program_process.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -74,11 +71,7 @@ protected:
     }
 
     void TearDown() override {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
+        m_program.Kill();
         if (HasFailure()) {
             std::printf("---- log.txt\n%s\n---- standard error\n%s\n---- recorded\n%s\n",
                         Shortened(ReadWholeFile(dir / "log.txt")).c_str(),
@@ -103,57 +96,20 @@ protected:
             fixture += entry.first + "=" + entry.second + "\n";
         WriteWholeFile(dir / "fixture.cfg", fixture);
 
-        const std::string program = std::string(RUN_DIR) + "/engine";
-        const std::string record = (dir / "record.txt").string();
-        const std::string errors = (dir / "stderr.txt").string();
-        m_pid = fork();
-        ASSERT_GE(m_pid, 0);
-        if (m_pid == 0) {
-            if (chdir(dir.Path().c_str()) != 0)
-                _exit(126);
-            const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                dup2(fd, 2);
-                dup2(fd, 1);
-            }
-            setenv("TARNWICK_RECORD", record.c_str(), 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            if (!std::getenv("SDL_VIDEODRIVER"))
-                setenv("SDL_VIDEODRIVER", "x11", 1);
-            execl(program.c_str(), program.c_str(), (char*)nullptr);
-            _exit(127);
-        }
+        ASSERT_TRUE(m_program.Start(RUN_DIR "/engine", dir.Path()));
     }
 
     // The program's exit status; -1 when it did not end in time (it is then killed).
     int WaitForExit(double seconds = kTimeout) {
-        const auto until =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (m_pid > 0) {
-            int status = 0;
-            const pid_t done = waitpid(m_pid, &status, WNOHANG);
-            if (done == m_pid) {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            if (std::chrono::steady_clock::now() > until) {
-                ADD_FAILURE() << "the program did not end within " << seconds << " s";
-                kill(m_pid, SIGKILL);
-                waitpid(m_pid, nullptr, 0);
-                m_pid = -1;
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        int status = -1;
+        if (m_program.WaitExit(seconds, &status))
+            return status;
+        ADD_FAILURE() << "the program did not end within " << seconds << " s";
+        m_program.Kill();
         return -1;
     }
 
-    bool Running() {
-        if (m_pid <= 0)
-            return false;
-        int status = 0;
-        return waitpid(m_pid, &status, WNOHANG) == 0;
-    }
+    bool Running() { return m_program.Running(); }
 
     std::vector<std::string> Log() { return SplitLines(ReadWholeFile(dir / "log.txt")); }
     std::vector<std::string> Records() { return SplitLines(ReadWholeFile(dir / "record.txt")); }
@@ -227,7 +183,7 @@ protected:
     TempDir dir;
     std::map<std::string, std::string> m_config;
     std::map<std::string, std::string> m_fixture;
-    pid_t m_pid = -1;
+    CProgramProcess m_program;
 };
 
 TEST_F(EngineProgram, StartsRunsAndShutsDownInOrder) {

@@ -5,14 +5,10 @@
 #include "state_ids.h"
 
 #include "engine_state.h"
+#include "support/program_process.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -71,10 +67,7 @@ protected:
     }
 
     void TearDown() override {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
+        m_program.Kill();
         if (HasFailure()) {
             std::ifstream log(dir / "log.txt"), err(dir / "stderr.txt");
             std::printf("---- log.txt\n%s\n---- standard error\n%s\n",
@@ -83,37 +76,9 @@ protected:
         }
     }
 
-    void Start() {
-        const std::string program = std::string(RUN_DIR) + "/engine";
-        const std::string record = (dir / "record.txt").string();
-        const std::string errors = (dir / "stderr.txt").string();
-        m_pid = fork();
-        ASSERT_GE(m_pid, 0);
-        if (m_pid == 0) {
-            if (chdir(dir.Path().c_str()) != 0)
-                _exit(126);
-            int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                dup2(fd, 1);
-                dup2(fd, 2);
-            }
-            setenv("TARNWICK_RECORD", record.c_str(), 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            if (!std::getenv("SDL_VIDEODRIVER"))
-                setenv("SDL_VIDEODRIVER", "x11", 1);
-            execl(program.c_str(), program.c_str(), (char*)nullptr);
-            _exit(127);
-        }
-    }
+    void Start() { ASSERT_TRUE(m_program.Start(RUN_DIR "/engine", dir.Path())); }
 
-    bool Running() {
-        int status = 0;
-        if (m_pid <= 0 || waitpid(m_pid, &status, WNOHANG) != 0) {
-            m_pid = -1;
-            return false;
-        }
-        return true;
-    }
+    bool Running() { return m_program.Running(); }
 
     std::vector<std::string> Log() { return Lines(dir / "log.txt"); }
 
@@ -154,7 +119,7 @@ protected:
     TempWorkDir dir;
 
 private:
-    pid_t m_pid = -1;
+    CProgramProcess m_program;
 };
 
 } // namespace

@@ -5,51 +5,22 @@
 #include "imageformat/disk_files.h"
 #include "imageformat/tga_writer.h"
 
-#include "media/screen_grab.h"
+#include "support/program_process.h"
+#include "support/screen_shot.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <thread>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 bool IsGreen(Rgb p) { return p.r < 40 && p.g > 215 && p.b < 40; }
-
-bool PollUntil(const std::function<bool()>& done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
-
-int RunTool(std::vector<std::string> args) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The sound plug-in the program is given: the real one when it is built, else the engine's
 // silent fixture.
@@ -89,15 +60,10 @@ protected:
                << "\nstring gamedll=" << CURSOR_GAME << "\n";
     }
     void TearDown() override {
-        if (m_pid <= 0)
+        if (m_program.Pid() <= 0)
             return;
-        if (!Exited(2.0)) {
-            kill(m_pid, SIGTERM);
-            if (!Exited(5.0)) {
-                kill(m_pid, SIGKILL);
-                waitpid(m_pid, nullptr, 0);
-            }
-        }
+        if (!Exited(2.0))
+            m_program.Stop(5.0);
     }
 
     static TgaFile Square(uint8_t r, uint8_t g, uint8_t b) {
@@ -108,31 +74,11 @@ protected:
     }
 
     void Start() {
-        m_pid = fork();
-        if (m_pid == 0) {
-            if (chdir(dir.Path().c_str()) != 0)
-                _exit(126);
-            setenv("SDL_VIDEODRIVER", "x11", 0);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("TARNWICK_RECORD", dir.File("record.txt").c_str(), 1);
-            execl(RUN_DIR "/engine", "engine", static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        CProgramProcess::Options options;
+        options.captureOutput = false;
+        ASSERT_TRUE(m_program.Start(RUN_DIR "/engine", dir.Path(), options));
     }
-    bool Exited(double seconds) {
-        return PollUntil(
-            [&] {
-                if (m_pid <= 0)
-                    return true;
-                int status = 0;
-                if (waitpid(m_pid, &status, WNOHANG) != m_pid)
-                    return false;
-                m_pid = 0;
-                m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                return true;
-            },
-            seconds);
-    }
+    bool Exited(double seconds) { return m_program.WaitExit(seconds, &m_exitCode); }
     std::vector<std::string> LogLines() const {
         std::vector<std::string> lines;
         std::ifstream in(dir.File("log.txt"));
@@ -175,10 +121,10 @@ protected:
     void ExpectCursorAt(int hx, int hy, const char* stage) {
         const std::string line =
             "cursor hot spot " + std::to_string(hx) + ".00 " + std::to_string(hy) + ".00";
-        EXPECT_TRUE(PollUntil([&] { return Logged(line); }, 10.0))
+        EXPECT_TRUE(PollFor(10.0, [&] { return Logged(line); }))
             << stage << ": no \"" << line << "\" in the log:\n"
             << LogText();
-        EXPECT_TRUE(PollUntil([&] { return CursorAt(hx, hy); }, 10.0))
+        EXPECT_TRUE(PollFor(10.0, [&] { return CursorAt(hx, hy); }))
             << stage << ": the screen does not show the cursor at " << hx << ", " << hy;
         screen.Save(std::string(TEST_BINARY_DIR "/cursor_") + stage + ".ppm");
     }
@@ -190,19 +136,17 @@ protected:
     }
 
     TempDir dir;
-    CScreen screen;
-    pid_t m_pid = 0;
+    ScreenShot screen;
+    CProgramProcess m_program;
     int m_exitCode = -1;
 };
 
 TEST_F(CursorProgramTest, LooseCursorFollowsTheMouseAndStopsAtTheEdges) {
     Start();
-    const bool started = PollUntil(
-        [&] {
-            return Logged("cursor state ready") || (!fs::exists(dir.File("log.txt")) && Exited(0));
-        },
-        20.0);
-    if (m_pid == 0 && !fs::exists(dir.File("log.txt")))
+    const bool started = PollFor(20.0, [&] {
+        return Logged("cursor state ready") || (!fs::exists(dir.File("log.txt")) && Exited(0));
+    });
+    if (m_program.Pid() <= 0 && !fs::exists(dir.File("log.txt")))
         GTEST_SKIP() << "skipped: " RUN_DIR "/engine ended without writing log.txt; the engine "
                         "host is not built yet";
     ASSERT_TRUE(started && Logged("cursor state ready")) << "the program did not start:\n"

@@ -2,33 +2,17 @@
 // and the key and character messages.
 #include "platform/dinput.h"
 
+#include "support/program_process.h"
 #include "window_fixture.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <array>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-
-extern char** environ;
+#include <vector>
 
 namespace {
-
-// Runs xdotool (or another X tool) and waits for it.
-int RunTool(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 void Xdo(std::vector<std::string> args) {
     args.insert(args.begin(), "xdotool");

@@ -1,6 +1,6 @@
 // The changed display where OpenGL offers no framebuffer objects: a real mode change of the
 // window, which succeeds only for a mode the screen has.
-#include "screen_shot.h"
+#include "support/screen_shot.h"
 #include "test_window.h"
 
 #include "platform/wgl.h"

@@ -1,23 +1,19 @@
 // The real engine program with the real renderer under an X server of its own, windowed and full
 // screen: the log lines of Create, the grey it clears to, the frame scaled and centred on the
 // desktop, and the desktop's mode afterwards.
-#include "screen_shot.h"
+#include "support/program_process.h"
+#include "support/screen_shot.h"
+#include "support/temp_dir.h"
+#include "support/whole_file.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -25,11 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const double kTimeout = 30.0;
-
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -55,9 +46,7 @@ protected:
         GTEST_SKIP() << "the engine's fixture sound and game modules are not built here";
 #else
         ASSERT_NE(getenv("DISPLAY"), nullptr) << "runs under tests/with_display.sh";
-        char pattern[] = "/tmp/gfx-engine-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        ASSERT_FALSE(m_dir.Path().empty());
         fs::create_symlink(fs::path(RUN_DIR) / "prism.so", m_dir / "prism.so");
         for (const char* module : {"fixture_sound.so", "fixture_game.so"}) {
             fs::create_symlink(fs::path(ENGINE_FIXTURES) / module, m_dir / module);
@@ -65,17 +54,10 @@ protected:
 #endif
     }
     void TearDown() override {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (HasFailure() && !m_dir.empty()) {
+        m_program.Kill();
+        if (HasFailure() && !m_dir.Path().empty()) {
             printf("---- log.txt\n%s\n---- standard error\n%s\n", Log().c_str(),
                    ReadWholeFile(m_dir / "stderr.txt").c_str());
-        }
-        if (!m_dir.empty()) {
-            std::error_code ignored;
-            fs::remove_all(m_dir, ignored);
         }
     }
 
@@ -88,26 +70,7 @@ protected:
             << "string gfxdll=prism.so\nstring sounddll=fixture_sound.so\n"
             << "string gamedll=fixture_game.so\n";
         std::ofstream(m_dir / "fixture.cfg") << "state3=beat:30 quit:900\n";
-        const std::string program = std::string(RUN_DIR) + "/engine";
-        const std::string errors = (m_dir / "stderr.txt").string();
-        const std::string record = (m_dir / "record.txt").string();
-        m_pid = fork();
-        ASSERT_GE(m_pid, 0);
-        if (m_pid == 0) {
-            if (chdir(m_dir.c_str()) != 0) {
-                _exit(126);
-            }
-            int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                dup2(fd, 1);
-                dup2(fd, 2);
-            }
-            setenv("TARNWICK_RECORD", record.c_str(), 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("SDL_VIDEODRIVER", "x11", 1);
-            execl(program.c_str(), program.c_str(), (char*)nullptr);
-            _exit(127);
-        }
+        ASSERT_TRUE(m_program.Start(RUN_DIR "/engine", m_dir.Path()));
     }
 
     std::string Log() { return ReadWholeFile(m_dir / "log.txt"); }
@@ -119,36 +82,17 @@ protected:
 
     // Polls the log until the line is there or the program has ended.
     bool WaitForLine(const std::string& line) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kTimeout);
-        while (std::chrono::steady_clock::now() < until) {
-            if (HasLine(line)) {
-                return true;
-            }
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return HasLine(line);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        PollFor(kTimeout, [&] { return HasLine(line) || !m_program.Running(); });
+        return HasLine(line);
     }
 
     int WaitForExit() {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kTimeout);
-        while (m_pid > 0 && std::chrono::steady_clock::now() < until) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
+        int status = -1;
+        return m_program.WaitExit(kTimeout, &status) ? status : -1;
     }
 
-    fs::path m_dir;
-    pid_t m_pid = -1;
+    TempDir m_dir;
+    CProgramProcess m_program;
 };
 
 const Rgb kBlack{0, 0, 0};

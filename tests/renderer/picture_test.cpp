@@ -1,7 +1,7 @@
 // Pictures: textured, blended quads drawn in the pixel projection as the game draws its sprites
 // and particles, compared pixel for pixel with the colours they must give.
 #include "prism_fixture.h"
-#include "screen_shot.h"
+#include "support/screen_shot.h"
 
 #include <algorithm>
 #include <cmath>

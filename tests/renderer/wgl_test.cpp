@@ -1,5 +1,5 @@
 // The platform layer's device contexts, pixel formats and OpenGL contexts over a real window.
-#include "screen_shot.h"
+#include "support/screen_shot.h"
 #include "test_window.h"
 
 #include "platform/wgl.h"

@@ -3,17 +3,12 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <sstream>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -21,23 +16,6 @@ namespace {
 
 const char* const kPieces[] = {"engine",          "libplatform.so", "prism.so", "chime.so",
                                "glimmerfrost.so", "plugins",        "gfx.bnd",  "sounds.bnd"};
-
-int RunTool(std::vector<std::string> args) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    if (pid < 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The first line a command prints, or "".
 std::string FirstLine(const std::string& command) {
@@ -113,10 +91,6 @@ bool CFrame::SavePng(const fs::path& path) const {
 }
 
 CProgramRun::CProgramRun() {
-    std::random_device random;
-    m_dir = fs::temp_directory_path() /
-            ("screens-run-" + std::to_string(getpid()) + "-" + std::to_string(random()));
-    fs::create_directories(m_dir);
     for (const char* piece : kPieces) {
         std::error_code error;
         fs::create_symlink(fs::path(RUN_DIR) / piece, m_dir / piece, error);
@@ -126,18 +100,9 @@ CProgramRun::CProgramRun() {
 }
 
 CProgramRun::~CProgramRun() {
-    if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        if (!WaitExit(5.0, &status)) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
+    m_program.Stop(5.0);
     if (m_display)
         XCloseDisplay(m_display);
-    std::error_code error;
-    fs::remove_all(m_dir, error);
 }
 
 std::vector<std::string> CProgramRun::MissingPieces() {
@@ -158,23 +123,15 @@ bool CProgramRun::Start() {
     if (!m_display)
         return false;
     m_started = std::chrono::steady_clock::now();
-    m_pid = fork();
-    if (m_pid == 0) {
-        if (chdir(m_dir.c_str()) != 0)
-            _exit(126);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", (m_dir / "audio.raw").c_str(), 1);
-        setenv("TARNWICK_RECORD", (m_dir / "record.txt").c_str(), 1);
-        execl((m_dir / "engine").c_str(), "engine", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return m_pid > 0;
+    CProgramProcess::Options options;
+    options.audioDriver = "disk";
+    options.captureOutput = false;
+    return m_program.Start((m_dir / "engine").string(), m_dir.Path(), options);
 }
 
 bool CProgramRun::FindWindow(double seconds) {
-    const std::string search =
-        "timeout 5 xdotool search --onlyvisible --pid " + std::to_string(m_pid) + " 2>/dev/null";
+    const std::string search = "timeout 5 xdotool search --onlyvisible --pid " +
+                               std::to_string(m_program.Pid()) + " 2>/dev/null";
     if (!PollFor(seconds, [&] {
             m_window = FirstLine(search);
             return !m_window.empty() || !Running();
@@ -186,23 +143,10 @@ bool CProgramRun::FindWindow(double seconds) {
     return Xdo({"windowfocus", "--sync", m_window});
 }
 
-bool CProgramRun::Running() {
-    if (m_pid <= 0)
-        return false;
-    int raw = 0;
-    const pid_t ended = waitpid(m_pid, &raw, WNOHANG);
-    if (ended == 0)
-        return true;
-    if (ended == m_pid)
-        m_exitStatus = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    m_pid = 0;
-    return false;
-}
+bool CProgramRun::Running() { return m_program.Running(); }
 
 bool CProgramRun::WaitExit(double seconds, int* status) {
-    const bool ended = PollFor(seconds, [&] { return !Running(); });
-    *status = m_exitStatus;
-    return ended;
+    return m_program.WaitExit(seconds, status);
 }
 
 bool CProgramRun::Xdo(std::vector<std::string> args) {
@@ -269,16 +213,6 @@ std::string CProgramRun::Log() const {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-bool PollFor(double seconds, const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
 }
 
 fs::path ScreenshotPath(const std::string& name) {

@@ -2,7 +2,8 @@
 // audio written to a file, watched through screenshots, driven by xdotool.
 #pragma once
 
-#include <sys/types.h>
+#include "support/program_process.h"
+#include "support/temp_dir.h"
 
 #include <chrono>
 #include <cstdint>
@@ -57,8 +58,8 @@ public:
     // The program's visible window, given the keyboard; false when none shows in time.
     bool FindWindow(double seconds);
     bool Running();
-    // True once the program has ended within the time; its exit status in *status (-1 for a
-    // signal).
+    // True once the program has ended within the time; its exit status in *status (128 + the
+    // signal for a signal).
     bool WaitExit(double seconds, int* status);
 
     // xdotool with these arguments; true when it succeeded.
@@ -73,16 +74,12 @@ public:
     std::string Log() const;
 
 private:
-    std::filesystem::path m_dir;
-    pid_t m_pid = 0;
-    int m_exitStatus = -1;
+    TempDir m_dir;
+    CProgramProcess m_program;
     std::string m_window;
     Display* m_display = nullptr;
     std::chrono::steady_clock::time_point m_started;
 };
-
-// Polls the condition, a short pause between tries, until it holds or the time has passed.
-bool PollFor(double seconds, const std::function<bool()>& condition);
 
 // Where a test keeps its screenshots for review.
 std::filesystem::path ScreenshotPath(const std::string& name);

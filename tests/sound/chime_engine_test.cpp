@@ -2,23 +2,15 @@
 // fixture game, under its own X server: start-up and shutdown with a silent audio driver, and
 // the start-up that ends when no audio driver can be had.
 #include "sound/sound_files.h"
+#include "support/program_process.h"
 #include "support/temp_dir.h"
 #include "support/whole_file.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace soundtest;
@@ -58,10 +50,7 @@ protected:
     }
 
     void TearDown() override {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
+        m_program.Kill();
         if (HasFailure() && !m_dir.Path().empty()) {
             std::printf("---- log.txt\n%s\n---- standard error\n%s\n---- recorded\n%s\n",
                         ReadWholeFile(m_dir / "log.txt").c_str(),
@@ -77,40 +66,12 @@ protected:
     // Runs the program with the audio driver given; its exit status, or -1 when it had to be
     // killed after the time allowed.
     int Run(const char* audioDriver, double seconds = 30.0) {
-        const std::string program = std::string(RUN_DIR) + "/engine";
-        const std::string record = (m_dir / "record.txt").string();
-        const std::string errors = (m_dir / "stderr.txt").string();
-        m_pid = fork();
-        if (m_pid == 0) {
-            if (chdir(m_dir.Path().c_str()) != 0) {
-                _exit(126);
-            }
-            const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                dup2(fd, 2);
-                dup2(fd, 1);
-            }
-            setenv("TARNWICK_RECORD", record.c_str(), 1);
-            setenv("SDL_AUDIODRIVER", audioDriver, 1);
-            if (!std::getenv("SDL_VIDEODRIVER")) {
-                setenv("SDL_VIDEODRIVER", "x11", 1);
-            }
-            execl(program.c_str(), program.c_str(), (char*)nullptr);
-            _exit(127);
-        }
-        const auto until =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            if (std::chrono::steady_clock::now() > until) {
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        CProgramProcess::Options options;
+        options.audioDriver = audioDriver;
+        if (!m_program.Start(RUN_DIR "/engine", m_dir.Path(), options))
+            return -1;
+        int status = -1;
+        return m_program.WaitExit(seconds, &status) ? status : -1;
     }
 
     std::vector<std::string> Log() const { return SplitLines(ReadWholeFile(m_dir / "log.txt")); }
@@ -121,7 +82,7 @@ protected:
 
 private:
     TempDir m_dir;
-    pid_t m_pid = -1;
+    CProgramProcess m_program;
 };
 
 TEST_F(ChimeEngineTest, StartsAndShutsDownCleanlyWithASilentDriver) {

@@ -13,8 +13,10 @@ struct Rgb {
 class ScreenShot {
 public:
     // Takes the whole root window now.
-    ScreenShot();
+    ScreenShot() { Grab(); }
 
+    // Takes it again; false without an X server or a picture.
+    bool Grab();
     Rgb At(int x, int y) const { return m_pixels[(size_t)y * width + x]; }
     bool Valid() const { return !m_pixels.empty(); }
     // A binary PPM, for looking at after the run.

@@ -1,16 +1,18 @@
 // The screen's pixels through Xlib.
-#include "screen_shot.h"
+#include "support/screen_shot.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
 
-ScreenShot::ScreenShot() {
+bool ScreenShot::Grab() {
+    m_pixels.clear();
+    width = 0;
+    height = 0;
     Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        return;
-    }
+    if (!display)
+        return false;
     Window root = DefaultRootWindow(display);
     XWindowAttributes attributes;
     XGetWindowAttributes(display, root, &attributes);
@@ -31,13 +33,13 @@ ScreenShot::ScreenShot() {
         XDestroyImage(image);
     }
     XCloseDisplay(display);
+    return Valid();
 }
 
 void ScreenShot::Save(const std::string& path) const {
     FILE* file = fopen(path.c_str(), "wb");
-    if (!file) {
+    if (!file)
         return;
-    }
     fprintf(file, "P6\n%d %d\n255\n", width, height);
     for (const Rgb& p : m_pixels) {
         unsigned char bytes[3] = {(unsigned char)p.r, (unsigned char)p.g, (unsigned char)p.b};
