@@ -9,6 +9,7 @@
 #include "game_fakes.h"
 #include "game_globals.h"
 #include "gfx_interface.h"
+#include "support/test_window.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <functional>
 
 namespace {
@@ -51,18 +53,6 @@ std::vector<uint8_t> Pixels(int width, int height, const std::function<Colour(in
     return rgba;
 }
 
-LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 typedef IGfxAPI* (*GetGfxAPIFn)(IEngine*);
 
 class SpriteGlTest : public ::testing::Test {
@@ -81,22 +71,15 @@ protected:
         engine.services.images = &images;
         engine.services.memory = &memory;
 
-        WNDCLASSA wc{};
-        wc.style = CS_OWNDC;
-        wc.lpfnWndProc = WindowProc;
-        wc.lpszClassName = "sprite-gl-test";
-        RegisterClassA(&wc);
-        m_window = CreateWindowExA(0, "sprite-gl-test", "sprites", WS_POPUP | WS_VISIBLE, 0, 0,
-                                   kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(m_window, nullptr);
-        Pump();
+        m_window.emplace(kWidth, kHeight, "sprite-gl-test");
+        ASSERT_NE(m_window->window, nullptr);
         m_module = dlopen(RUN_DIR "/prism.so", RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(m_module, nullptr) << dlerror();
         auto entry = reinterpret_cast<GetGfxAPIFn>(dlsym(m_module, "GetGfxAPI"));
         ASSERT_NE(entry, nullptr);
         gfx = entry(&engine);
         ASSERT_NE(gfx, nullptr);
-        ASSERT_TRUE(gfx->Create(m_window, kWidth, kHeight, 24, 16, 0, true));
+        ASSERT_TRUE(gfx->Create(m_window->window, kWidth, kHeight, 24, 16, 0, true));
         g_gfx = gfx;
         g_log = &engine.log;
     }
@@ -106,9 +89,7 @@ protected:
         ResetGameGlobals();
         if (m_module)
             dlclose(m_module);
-        if (m_window)
-            DestroyWindow(m_window);
-        UnregisterClassA("sprite-gl-test", nullptr);
+        m_window.reset();
         EXPECT_EQ(memory.outstanding, 0) << "every image's pixels went back";
     }
 
@@ -124,7 +105,7 @@ protected:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, m_frame.data());
         gfx->SwapBuffers();
-        Pump();
+        TestWindow::Pump();
     }
     Colour At(int x, int y) const {
         const uint8_t* p = &m_frame[(size_t(kHeight - 1 - y) * kWidth + x) * 3];
@@ -146,7 +127,7 @@ protected:
     IGfxAPI* gfx = nullptr;
 
 private:
-    HWND m_window = nullptr;
+    std::optional<TestWindow> m_window;
     void* m_module = nullptr;
     std::vector<uint8_t> m_frame;
 };

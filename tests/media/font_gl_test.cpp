@@ -11,6 +11,7 @@
 #include "support/temp_dir.h"
 #include "support/line_log.h"
 #include "support/service_engine.h"
+#include "support/test_window.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -30,18 +32,6 @@ struct Colour {
     int r, g, b;
 };
 Colour CellColour(int d) { return {d, 255 - d, 64 + (d * 7) % 128}; }
-
-LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
 
 typedef IGfxAPI* (*GetGfxAPIFn)(IEngine*);
 
@@ -63,22 +53,15 @@ protected:
         ASSERT_EQ(loader.Formats().size(), 1u);
         engine.services.images = &loader;
 
-        WNDCLASSA wc{};
-        wc.style = CS_OWNDC;
-        wc.lpfnWndProc = WindowProc;
-        wc.lpszClassName = "font-gl-test";
-        RegisterClassA(&wc);
-        m_window = CreateWindowExA(0, "font-gl-test", "fonts", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
-                                   kHeight, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(m_window, nullptr);
-        Pump();
+        m_window.emplace(kWidth, kHeight, "font-gl-test");
+        ASSERT_NE(m_window->window, nullptr);
         m_module = dlopen(RUN_DIR "/prism.so", RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(m_module, nullptr) << dlerror();
         auto entry = reinterpret_cast<GetGfxAPIFn>(dlsym(m_module, "GetGfxAPI"));
         ASSERT_NE(entry, nullptr);
         gfx = entry(&engine);
         ASSERT_NE(gfx, nullptr);
-        ASSERT_TRUE(gfx->Create(m_window, kWidth, kHeight, 24, 16, 0, true));
+        ASSERT_TRUE(gfx->Create(m_window->window, kWidth, kHeight, 24, 16, 0, true));
         g_gfx = gfx;
     }
     void TearDown() override {
@@ -88,9 +71,7 @@ protected:
         g_gfx = nullptr;
         if (m_module)
             dlclose(m_module);
-        if (m_window)
-            DestroyWindow(m_window);
-        UnregisterClassA("font-gl-test", nullptr);
+        m_window.reset();
         g_log = nullptr;
         g_fileSystem = nullptr;
         g_engine = nullptr;
@@ -125,7 +106,7 @@ protected:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, m_frame.data());
         gfx->SwapBuffers();
-        Pump();
+        TestWindow::Pump();
     }
     Colour At(int x, int y) const {
         const uint8_t* p = &m_frame[(size_t(kHeight - 1 - y) * kWidth + x) * 3];
@@ -164,7 +145,7 @@ protected:
 
 private:
     std::string m_previous;
-    HWND m_window = nullptr;
+    std::optional<TestWindow> m_window;
     void* m_module = nullptr;
     std::vector<uint8_t> m_frame;
 };

@@ -1,7 +1,7 @@
 // The changed display where OpenGL offers no framebuffer objects: a real mode change of the
 // window, which succeeds only for a mode the screen has.
 #include "support/screen_shot.h"
-#include "test_window.h"
+#include "support/test_window.h"
 
 #include "platform/wgl.h"
 

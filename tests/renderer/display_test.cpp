@@ -1,7 +1,7 @@
 // The platform layer's display modes on a 1024 x 768 screen: the desktop's mode, and a changed
 // display whose frames are scaled onto a window that covers the desktop.
 #include "support/screen_shot.h"
-#include "test_window.h"
+#include "support/test_window.h"
 
 #include "platform/wgl.h"
 

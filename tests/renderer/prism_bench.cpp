@@ -1,7 +1,7 @@
 // The cost of drawing through the renderer as the game draws its sprites, against the fewest raw
 // OpenGL calls that draw the same frame: 2000 textured, blended 32 x 32 quads.
 #include "fake_engine.h"
-#include "test_window.h"
+#include "support/test_window.h"
 
 #include "gfx_interface.h"
 

@@ -4,7 +4,7 @@
 
 #include "fake_engine.h"
 #include "gl_spy.h"
-#include "test_window.h"
+#include "support/test_window.h"
 
 #include "gfx_interface.h"
 #include "prism_globals.h"

@@ -1,6 +1,6 @@
 // The platform layer's device contexts, pixel formats and OpenGL contexts over a real window.
 #include "support/screen_shot.h"
-#include "test_window.h"
+#include "support/test_window.h"
 
 #include "platform/wgl.h"
 
