@@ -69,18 +69,7 @@ protected:
     }
 
     // How many audible windows one uninterrupted play gives, start being the play.
-    int PlayedLength(const std::function<void()>& start) {
-        size_t from = Now();
-        start();
-        int onset = WaitAudible(from);
-        if (onset < 0) {
-            return -1;
-        }
-        int end = WaitSilence(onset, 30);
-        std::vector<double> levels = output->Levels();
-        levels.resize(end < 0 ? 0 : end);
-        return CountWindows(levels, from, Audible);
-    }
+    int PlayedLength(const std::function<void()>& start) { return output->PlayedLength(start); }
 
     std::unique_ptr<DiskOutput> output;
 

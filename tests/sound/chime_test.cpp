@@ -105,18 +105,7 @@ protected:
     }
 
     // Audible windows of one uninterrupted play that start begins.
-    int PlayedLength(const std::function<void()>& start) {
-        size_t from = Now();
-        start();
-        int onset = WaitAudible(from);
-        if (onset < 0) {
-            return -1;
-        }
-        int end = WaitSilence(onset, 30);
-        std::vector<double> levels = output->Levels();
-        levels.resize(end < 0 ? 0 : end);
-        return CountWindows(levels, from, Audible);
-    }
+    int PlayedLength(const std::function<void()>& start) { return output->PlayedLength(start); }
 
     std::unique_ptr<TestEngine> engine;
     ISoundAPI* sound = nullptr;

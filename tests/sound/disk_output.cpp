@@ -135,4 +135,16 @@ double MeanLevel(const std::vector<double>& levels, size_t from, size_t to) {
     return sum / (double)(to - from);
 }
 
+int DiskOutput::PlayedLength(const std::function<void()>& start) const {
+    const size_t from = Windows();
+    start();
+    const int onset = WaitAudible(from);
+    if (onset < 0)
+        return -1;
+    const int end = WaitSilence(size_t(onset), 30);
+    std::vector<double> levels = Levels();
+    levels.resize(end < 0 ? 0 : size_t(end));
+    return CountWindows(levels, from, Audible);
+}
+
 } // namespace soundtest

@@ -34,6 +34,9 @@ public:
     int WaitAudible(size_t from, double timeoutSeconds = 5.0) const;
     // Where a run of windows silent windows begins at or after from; -1 when none comes in time.
     int WaitSilence(size_t from, int windows, double timeoutSeconds = 5.0) const;
+    // The audible windows of one uninterrupted play that start begins, up to the first 30 silent
+    // windows after it; -1 when nothing sounds in time.
+    int PlayedLength(const std::function<void()>& start) const;
 
 private:
     std::string m_path;
