@@ -342,6 +342,10 @@ TEST_F(FirstScreensTest, TheKeysChooseAndEscapeDuringTheIntroEndsTheProgram) {
         const Markers m = Blinking(burst, kArrowLeftX, kArrowRightX);
         return m.svenskaLeft && m.svenskaRight;
     })) << "Down did not move the markers to SVENSKA at the arrow keys' places";
+    // The burst that saw the move may begin before it; judge the places on one taken after.
+    burst = Burst(1.1);
+    const Markers arrows = Blinking(burst, kArrowLeftX, kArrowRightX);
+    EXPECT_TRUE(arrows.svenskaLeft && arrows.svenskaRight) << "markers left SVENSKA";
     const Markers hover = Blinking(burst, kHoverLeftX, kHoverRightX);
     EXPECT_FALSE(hover.svenskaLeft || hover.englishLeft) << "markers left at the hover places";
     EXPECT_TRUE(burst.back().SavePng(ScreenshotPath("keys_svenska_selected")));
