@@ -9,16 +9,13 @@
 #include "game_fakes.h"
 #include "game_globals.h"
 #include "gfx_interface.h"
-#include "support/test_window.h"
+#include "support/test_renderer.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <functional>
 
 namespace {
@@ -53,8 +50,6 @@ std::vector<uint8_t> Pixels(int width, int height, const std::function<Colour(in
     return rgba;
 }
 
-typedef IGfxAPI* (*GetGfxAPIFn)(IEngine*);
-
 class SpriteGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,25 +66,14 @@ protected:
         engine.services.images = &images;
         engine.services.memory = &memory;
 
-        m_window.emplace(kWidth, kHeight, "sprite-gl-test");
-        ASSERT_NE(m_window->window, nullptr);
-        m_module = dlopen(RUN_DIR "/prism.so", RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_module, nullptr) << dlerror();
-        auto entry = reinterpret_cast<GetGfxAPIFn>(dlsym(m_module, "GetGfxAPI"));
-        ASSERT_NE(entry, nullptr);
-        gfx = entry(&engine);
-        ASSERT_NE(gfx, nullptr);
-        ASSERT_TRUE(gfx->Create(m_window->window, kWidth, kHeight, 24, 16, 0, true));
+        ASSERT_NO_FATAL_FAILURE(m_renderer.Open(&engine, kWidth, kHeight, "sprite-gl-test"));
+        gfx = m_renderer.Gfx();
         g_gfx = gfx;
         g_log = &engine.log;
     }
     void TearDown() override {
-        if (gfx)
-            gfx->Release();
+        m_renderer.Close();
         ResetGameGlobals();
-        if (m_module)
-            dlclose(m_module);
-        m_window.reset();
         EXPECT_EQ(memory.outstanding, 0) << "every image's pixels went back";
     }
 
@@ -127,8 +111,7 @@ protected:
     IGfxAPI* gfx = nullptr;
 
 private:
-    std::optional<TestWindow> m_window;
-    void* m_module = nullptr;
+    TestRenderer m_renderer;
     std::vector<uint8_t> m_frame;
 };
 

@@ -11,16 +11,14 @@
 #include "support/temp_dir.h"
 #include "support/line_log.h"
 #include "support/service_engine.h"
-#include "support/test_window.h"
+#include "support/test_renderer.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <optional>
 
 namespace {
 
@@ -32,8 +30,6 @@ struct Colour {
     int r, g, b;
 };
 Colour CellColour(int d) { return {d, 255 - d, 64 + (d * 7) % 128}; }
-
-typedef IGfxAPI* (*GetGfxAPIFn)(IEngine*);
 
 class FontGlTest : public ::testing::Test {
 protected:
@@ -53,25 +49,14 @@ protected:
         ASSERT_EQ(loader.Formats().size(), 1u);
         engine.services.images = &loader;
 
-        m_window.emplace(kWidth, kHeight, "font-gl-test");
-        ASSERT_NE(m_window->window, nullptr);
-        m_module = dlopen(RUN_DIR "/prism.so", RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_module, nullptr) << dlerror();
-        auto entry = reinterpret_cast<GetGfxAPIFn>(dlsym(m_module, "GetGfxAPI"));
-        ASSERT_NE(entry, nullptr);
-        gfx = entry(&engine);
-        ASSERT_NE(gfx, nullptr);
-        ASSERT_TRUE(gfx->Create(m_window->window, kWidth, kHeight, 24, 16, 0, true));
+        ASSERT_NO_FATAL_FAILURE(m_renderer.Open(&engine, kWidth, kHeight, "font-gl-test"));
+        gfx = m_renderer.Gfx();
         g_gfx = gfx;
     }
     void TearDown() override {
         fonts.ReleaseFont(&font);
-        if (gfx)
-            gfx->Release();
+        m_renderer.Close();
         g_gfx = nullptr;
-        if (m_module)
-            dlclose(m_module);
-        m_window.reset();
         g_log = nullptr;
         g_fileSystem = nullptr;
         g_engine = nullptr;
@@ -145,8 +130,7 @@ protected:
 
 private:
     std::string m_previous;
-    std::optional<TestWindow> m_window;
-    void* m_module = nullptr;
+    TestRenderer m_renderer;
     std::vector<uint8_t> m_frame;
 };
 
