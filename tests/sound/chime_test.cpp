@@ -287,11 +287,30 @@ TEST_F(ChimeTest, BusyPlaybacksTakeOverTheOldest) {
     EXPECT_EQ(Lines(), std::vector<std::string>{});
 }
 
-enum class Playing { Sample, Music };
+// What a case drives: the sound effects or the music.
+enum class Channel { Effects, Music };
 
-void PrintTo(Playing p, std::ostream* out) { *out << (p == Playing::Sample ? "sample" : "music"); }
+void PrintTo(Channel c, std::ostream* out) {
+    *out << (c == Channel::Effects ? "effects" : "music");
+}
 
-class ChimePauseTest : public ChimeTest, public ::testing::WithParamInterface<Playing> {};
+std::string ChannelName(const ::testing::TestParamInfo<Channel>& info) {
+    return info.param == Channel::Effects ? "Effects" : "Music";
+}
+
+class ChimeChannelTest : public ChimeTest, public ::testing::WithParamInterface<Channel> {
+protected:
+    // Starts effect `id` or the loaded module, whichever the case drives.
+    void Play(int id) {
+        if (GetParam() == Channel::Effects) {
+            sound->Sfx_Play(id);
+        } else {
+            ASSERT_TRUE(sound->Mod_Play());
+        }
+    }
+};
+
+class ChimePauseTest : public ChimeChannelTest {};
 
 TEST_P(ChimePauseTest, PauseSilencesAndResumeBringsBackOnlyWhatWasPaused) {
     Put("warning.wav", Dc(1000));
@@ -302,14 +321,8 @@ TEST_P(ChimePauseTest, PauseSilencesAndResumeBringsBackOnlyWhatWasPaused) {
     sound->Sfx_Add(2, "loud", 1);
     ASSERT_TRUE(sound->Mod_Load("tune.xm"));
     int length = 0;
-    auto play = [&] {
-        if (GetParam() == Playing::Sample) {
-            sound->Sfx_Play(7);
-        } else {
-            ASSERT_TRUE(sound->Mod_Play());
-        }
-    };
-    if (GetParam() == Playing::Sample) {
+    auto play = [&] { Play(7); };
+    if (GetParam() == Channel::Effects) {
         length = PlayedLength(play);
         ASSERT_GT(length, 90);
     }
@@ -327,7 +340,7 @@ TEST_P(ChimePauseTest, PauseSilencesAndResumeBringsBackOnlyWhatWasPaused) {
     sound->Resume();
     int again = WaitAudible(gap);
     ASSERT_GE(again, 0) << "resuming brings back what was paused";
-    if (GetParam() == Playing::Sample) {
+    if (GetParam() == Channel::Effects) {
         ASSERT_GE(WaitSilence(again, 30), 0);
         EXPECT_NEAR(CountWindows(output->Levels(), mark, Audible), length, 4)
             << "the paused warning goes on where it was; nothing is lost or repeated";
@@ -340,10 +353,8 @@ TEST_P(ChimePauseTest, PauseSilencesAndResumeBringsBackOnlyWhatWasPaused) {
     EXPECT_EQ(Lines(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(What, ChimePauseTest, ::testing::Values(Playing::Sample, Playing::Music),
-                         [](const ::testing::TestParamInfo<Playing>& info) {
-                             return info.param == Playing::Sample ? "Sample" : "Music";
-                         });
+INSTANTIATE_TEST_SUITE_P(What, ChimePauseTest, ::testing::Values(Channel::Effects, Channel::Music),
+                         ChannelName);
 
 TEST_F(ChimeTest, StopEndsEverythingAndResumeLetsSoundsStartAgain) {
     Put("boom.wav", Dc(3000));
@@ -387,11 +398,7 @@ TEST_F(ChimeTest, MusicLoops) {
     EXPECT_EQ(Lines(), std::vector<std::string>{});
 }
 
-enum class Volume { Effects, Music };
-
-void PrintTo(Volume v, std::ostream* out) { *out << (v == Volume::Effects ? "effects" : "music"); }
-
-class ChimeVolumeTest : public ChimeTest, public ::testing::WithParamInterface<Volume> {};
+class ChimeVolumeTest : public ChimeChannelTest {};
 
 TEST_P(ChimeVolumeTest, VolumeSettingChangesTheLevel) {
     Put("hum.wav", Dc(4000));
@@ -401,7 +408,7 @@ TEST_P(ChimeVolumeTest, VolumeSettingChangesTheLevel) {
     sound->Sfx_Add(1, "hum", 1);
     ASSERT_TRUE(sound->Mod_Load("tune.xm"));
     auto setVolume = [&](int volume) {
-        if (GetParam() == Volume::Effects) {
+        if (GetParam() == Channel::Effects) {
             sound->Sfx_SetVolume(volume);
         } else {
             sound->Mod_SetVolume(volume);
@@ -413,18 +420,14 @@ TEST_P(ChimeVolumeTest, VolumeSettingChangesTheLevel) {
         return MeanLevel(output->Levels(), from, from + 30);
     };
     setVolume(100);
-    if (GetParam() == Volume::Effects) {
-        sound->Sfx_Play(1);
-    } else {
-        ASSERT_TRUE(sound->Mod_Play());
-    }
+    ASSERT_NO_FATAL_FAILURE(Play(1));
     ASSERT_GE(WaitAudible(0), 0);
     double full = levelNow();
     setVolume(25);
     double quarter = levelNow();
     setVolume(0);
     double none = levelNow();
-    if (GetParam() == Volume::Effects) {
+    if (GetParam() == Channel::Effects) {
         EXPECT_NEAR(full, kDc, kDc * 0.02);
         EXPECT_NEAR(quarter / full, 0.25, 0.02);
     } else {
@@ -435,10 +438,8 @@ TEST_P(ChimeVolumeTest, VolumeSettingChangesTheLevel) {
     EXPECT_EQ(none, 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kind, ChimeVolumeTest, ::testing::Values(Volume::Effects, Volume::Music),
-                         [](const ::testing::TestParamInfo<Volume>& info) {
-                             return info.param == Volume::Effects ? "Effects" : "Music";
-                         });
+INSTANTIATE_TEST_SUITE_P(Kind, ChimeVolumeTest, ::testing::Values(Channel::Effects, Channel::Music),
+                         ChannelName);
 
 class ChimeReloadTest : public ChimeTest, public ::testing::WithParamInterface<bool> {};
 
