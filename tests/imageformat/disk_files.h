@@ -1,10 +1,13 @@
-// Test-local engine services over real files: a file-system manager rooted in one folder and a
-// memory service that counts its blocks (and can refuse one).
+// Test-local engine services over real files: a file-system manager rooted in one folder, a
+// memory service that counts its blocks (and can refuse one), and an engine handing both out.
 #pragma once
 
 #include "file_interface.h"
 #include "memory_interface.h"
 #include "support/disk_file.h"
+#include "support/line_log.h"
+#include "support/service_engine.h"
+#include "support/temp_dir.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -81,4 +84,13 @@ public:
     int allocs = 0;
     int lastBytes = -1;
     std::set<void*> live;
+};
+
+// A fresh folder whose files, memory and log reach the code under test through one engine.
+struct CDiskServices {
+    TempDir dir;
+    CDiskFileSystem files{dir.Path()};
+    CCountingMemory memory;
+    CLineLog log;
+    CServiceEngine engine{&files, &log, &memory};
 };

@@ -4,9 +4,6 @@
 
 #include "imageformat/disk_files.h"
 #include "imageformat/tga_writer.h"
-#include "support/temp_dir.h"
-#include "support/line_log.h"
-#include "support/service_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +13,7 @@ namespace {
 
 typedef IImageLoader* (*GetImageFormatFn)(IEngine*);
 
-class EaselTest : public ::testing::Test {
+class EaselTest : public ::testing::Test, protected CDiskServices {
 protected:
     void SetUp() override {
         m_module = dlopen(RUN_DIR "/plugins/easel.dil", RTLD_NOW | RTLD_LOCAL);
@@ -32,11 +29,6 @@ protected:
             dlclose(m_module);
     }
 
-    TempDir dir;
-    CDiskFileSystem files{dir.Path()};
-    CCountingMemory memory;
-    CLineLog log;
-    CServiceEngine engine{&files, &log, &memory};
     IImageLoader* format = nullptr;
 
 private:

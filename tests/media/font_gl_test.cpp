@@ -8,9 +8,6 @@
 #include "imageformat/disk_files.h"
 #include "imageformat/tga_writer.h"
 #include "media/glyph_metrics_file.h"
-#include "support/temp_dir.h"
-#include "support/line_log.h"
-#include "support/service_engine.h"
 #include "support/test_renderer.h"
 
 #include <GL/gl.h>
@@ -31,7 +28,7 @@ struct Colour {
 };
 Colour CellColour(int d) { return {d, 255 - d, 64 + (d * 7) % 128}; }
 
-class FontGlTest : public ::testing::Test {
+class FontGlTest : public ::testing::Test, protected CDiskServices {
 protected:
     void SetUp() override {
         char cwd[4096];
@@ -117,11 +114,6 @@ protected:
         return runs;
     }
 
-    TempDir dir;
-    CDiskFileSystem files{dir.Path()};
-    CCountingMemory memory;
-    CLineLog log;
-    CServiceEngine engine{&files, &log, &memory};
     CImageLoader loader;
     CFontManager fonts;
     IGfxAPI* gfx = nullptr;

@@ -8,8 +8,6 @@
 #include "image_format_interface.h"
 #include "imageformat/disk_files.h"
 #include "imageformat/tga_writer.h"
-#include "support/temp_dir.h"
-#include "support/line_log.h"
 #include "support/service_engine.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +26,7 @@ std::string WorkingDirectory() {
     return getcwd(buffer.data(), buffer.size()) ? std::string(buffer.data()) : std::string();
 }
 
-class ImageLoaderTest : public ::testing::Test {
+class ImageLoaderTest : public ::testing::Test, protected CDiskServices {
 protected:
     void SetUp() override {
         m_previous = WorkingDirectory();
@@ -80,11 +78,6 @@ protected:
         return out;
     }
 
-    TempDir dir;
-    CDiskFileSystem files{dir.Path()};
-    CCountingMemory memory;
-    CLineLog log;
-    CServiceEngine engine{&files, &log, &memory};
     CImageLoader* loader = nullptr;
 
 private:
