@@ -6,6 +6,7 @@
 #include "engine_interface.h"
 #include "sound_interface.h"
 #include "support/line_log.h"
+#include "support/null_sound.h"
 #include "support/service_engine.h"
 
 #include <string>
@@ -78,28 +79,13 @@ public:
 };
 
 // Every call as a line: "Sfx_Add 1 launch_rocket 4", "Sfx_Play 5", "Sfx_Delete 23".
-class CTestSound : public ISoundAPI {
+class CTestSound : public CNullSound {
 public:
-    bool Init(HWND) override { return true; }
-    void Shutdown() override {}
     bool IsEnabled() override { return enabled; }
     void SetEnabled(bool on) override { enabled = on; }
-    void Release() override {}
-    void Pause() override {}
-    void Resume() override {}
-    void Stop() override {}
-    bool Mod_Free() override { return true; }
-    bool Mod_Load(std::string) override { return true; }
-    bool Mod_Play() override { return true; }
-    bool Mod_Restart() override { return true; }
-    void Mod_SetVolume(int) override {}
-    bool Mod_Stop() override { return true; }
     void Sfx_Add(int id, std::string name, int maxPlaybacks) override;
     void Sfx_Delete(int id) override;
-    void Sfx_DeleteAll() override {}
     void Sfx_Play(int id) override;
-    void Sfx_SetVolume(int) override {}
-    void Sfx_Stop(int) override {}
 
     std::vector<std::string> calls;
     bool enabled = true;

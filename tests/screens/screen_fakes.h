@@ -9,6 +9,7 @@
 #include "font_interface.h"
 #include "input_interface.h"
 #include "sound_interface.h"
+#include "support/null_sound.h"
 
 #include <gtest/gtest.h>
 
@@ -55,13 +56,8 @@ public:
 };
 
 // "Mod_Load julsang.xm", "Mod_Play", "Mod_SetVolume 99", "Pause", ...
-class CScreenSound : public ISoundAPI {
+class CScreenSound : public CNullSound {
 public:
-    bool Init(HWND) override { return true; }
-    void Shutdown() override {}
-    bool IsEnabled() override { return true; }
-    void SetEnabled(bool) override {}
-    void Release() override {}
     void Pause() override { Record("Pause"); }
     void Resume() override { Record("Resume"); }
     void Stop() override { Record("Stop"); }
@@ -71,12 +67,6 @@ public:
     bool Mod_Restart() override { return Record("Mod_Restart"); }
     void Mod_SetVolume(int volume) override { Record("Mod_SetVolume " + std::to_string(volume)); }
     bool Mod_Stop() override { return Record("Mod_Stop"); }
-    void Sfx_Add(int, std::string, int) override {}
-    void Sfx_Delete(int) override {}
-    void Sfx_DeleteAll() override {}
-    void Sfx_Play(int) override {}
-    void Sfx_SetVolume(int) override {}
-    void Sfx_Stop(int) override {}
 
     std::vector<std::string>* calls = nullptr;
 
