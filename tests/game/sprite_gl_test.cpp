@@ -11,7 +11,6 @@
 #include "gfx_interface.h"
 #include "support/test_renderer.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -84,15 +83,10 @@ protected:
         gfx->LoadIdentity();
         gfx->Color4f(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f);
         draw();
-        glFinish();
-        m_frame.assign(size_t(kWidth) * kHeight * 3, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, m_frame.data());
-        gfx->SwapBuffers();
-        TestWindow::Pump();
+        m_renderer.TakeFrame();
     }
     Colour At(int x, int y) const {
-        const uint8_t* p = &m_frame[(size_t(kHeight - 1 - y) * kWidth + x) * 3];
+        const uint8_t* p = m_renderer.Pixel(x, y);
         return {p[0], p[1], p[2]};
     }
     ::testing::AssertionResult Is(int x, int y, Colour want) const {
@@ -112,7 +106,6 @@ protected:
 
 private:
     TestRenderer m_renderer;
-    std::vector<uint8_t> m_frame;
 };
 
 } // namespace

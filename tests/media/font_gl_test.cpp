@@ -10,7 +10,6 @@
 #include "media/glyph_metrics_file.h"
 #include "support/test_renderer.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -83,15 +82,10 @@ protected:
         font->DrawBegin();
         draw();
         font->DrawEnd();
-        glFinish();
-        m_frame.assign(size_t(kWidth) * kHeight * 3, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, m_frame.data());
-        gfx->SwapBuffers();
-        TestWindow::Pump();
+        m_renderer.TakeFrame();
     }
     Colour At(int x, int y) const {
-        const uint8_t* p = &m_frame[(size_t(kHeight - 1 - y) * kWidth + x) * 3];
+        const uint8_t* p = m_renderer.Pixel(x, y);
         return {p[0], p[1], p[2]};
     }
     bool Is(int x, int y, Colour want) const {
@@ -123,7 +117,6 @@ protected:
 private:
     std::string m_previous;
     TestRenderer m_renderer;
-    std::vector<uint8_t> m_frame;
 };
 
 TEST_F(FontGlTest, Latin1LettersShowTheirCells) {
