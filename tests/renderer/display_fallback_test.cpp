@@ -1,5 +1,6 @@
 // The changed display where OpenGL offers no framebuffer objects: a real mode change of the
 // window, which succeeds only for a mode the screen has.
+#include "pixel_format.h"
 #include "support/screen_shot.h"
 #include "support/test_window.h"
 
@@ -34,13 +35,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(kNoFrameObjects);
         m_dc = GetDC(m_window.window);
-        PIXELFORMATDESCRIPTOR pfd{};
-        pfd.nSize = sizeof(pfd);
-        pfd.nVersion = 1;
-        pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        pfd.cColorBits = 16;
-        pfd.cDepthBits = 16;
-        ASSERT_TRUE(SetPixelFormat(m_dc, ChoosePixelFormat(m_dc, &pfd), &pfd));
+        ASSERT_TRUE(SetTestPixelFormat(m_dc));
     }
     void TearDown() override {
         if (m_rc) {

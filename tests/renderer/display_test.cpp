@@ -1,5 +1,6 @@
 // The platform layer's display modes on a 1024 x 768 screen: the desktop's mode, and a changed
 // display whose frames are scaled onto a window that covers the desktop.
+#include "pixel_format.h"
 #include "support/screen_shot.h"
 #include "support/test_window.h"
 
@@ -44,13 +45,7 @@ class DisplayTest : public ::testing::Test {
 protected:
     void MakeContext() {
         m_dc = GetDC(m_window.window);
-        PIXELFORMATDESCRIPTOR pfd{};
-        pfd.nSize = sizeof(pfd);
-        pfd.nVersion = 1;
-        pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        pfd.cColorBits = 16;
-        pfd.cDepthBits = 16;
-        ASSERT_TRUE(SetPixelFormat(m_dc, ChoosePixelFormat(m_dc, &pfd), &pfd));
+        ASSERT_TRUE(SetTestPixelFormat(m_dc));
         m_rc = wglCreateContext(m_dc);
         ASSERT_NE(m_rc, nullptr);
         ASSERT_TRUE(wglMakeCurrent(m_dc, m_rc));
