@@ -1,6 +1,7 @@
 // The platform layer's audio calls against SDL2_mixer, heard through the disk audio driver.
 #include "platform/bass.h"
 #include "sound/disk_output.h"
+#include "sound/listening_test.h"
 #include "sound/sound_files.h"
 #include "support/temp_dir.h"
 #include "support/whole_file.h"
@@ -36,7 +37,7 @@ HMUSIC LoadMusic(const std::vector<uint8_t>& bytes, DWORD flags) {
     return BASS_MusicLoad(TRUE, bytes.data(), 0, (DWORD)bytes.size(), flags, 0);
 }
 
-class BassTest : public ::testing::Test {
+class BassTest : public ListeningTest {
 protected:
     void SetUp() override {
         ASSERT_FALSE(m_dir.Path().empty());
@@ -50,28 +51,9 @@ protected:
     void Open() {
         ASSERT_TRUE(BASS_Init(1, 22050, 0, nullptr, nullptr));
         int rate = 0;
-        Uint16 format = 0;
-        int channels = 0;
-        ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
-        ASSERT_EQ(format, AUDIO_S16SYS);
-        ASSERT_EQ(channels, 2);
+        Listen(m_dir.File("out.raw"), &rate);
         ASSERT_EQ(rate, 22050);
-        output = std::make_unique<DiskOutput>(m_dir.File("out.raw"), rate);
     }
-
-    size_t Now() const { return output->Windows(); }
-
-    int WaitAudible(size_t from, double timeout = 5.0) {
-        return output->WaitAudible(from, timeout);
-    }
-    int WaitSilence(size_t from, int windows, double timeout = 5.0) {
-        return output->WaitSilence(from, windows, timeout);
-    }
-
-    // How many audible windows one uninterrupted play gives, start being the play.
-    int PlayedLength(const std::function<void()>& start) { return output->PlayedLength(start); }
-
-    std::unique_ptr<DiskOutput> output;
 
 private:
     TempDir m_dir;

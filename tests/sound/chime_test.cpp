@@ -4,6 +4,7 @@
 
 #include "bnd_writer.h"
 #include "sound/disk_output.h"
+#include "sound/listening_test.h"
 #include "sound/sound_files.h"
 #include "sound/test_engine.h"
 #include "support/temp_dir.h"
@@ -47,7 +48,7 @@ std::vector<uint8_t> Tune(int rows, int silenceRow) {
     return MakeXm(rows, events, 3, 250);
 }
 
-class ChimeTest : public ::testing::Test {
+class ChimeTest : public ListeningTest {
 protected:
     void SetUp() override {
         m_previousDir = std::filesystem::current_path();
@@ -81,13 +82,7 @@ protected:
 
     void Start() {
         ASSERT_TRUE(sound->Init(nullptr));
-        int rate = 0;
-        Uint16 format = 0;
-        int channels = 0;
-        ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
-        ASSERT_EQ(format, AUDIO_S16SYS);
-        ASSERT_EQ(channels, 2);
-        output = std::make_unique<DiskOutput>(m_dir.File("out.raw"), rate);
+        Listen(m_dir.File("out.raw"));
     }
 
     void Put(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -96,20 +91,9 @@ protected:
 
     std::vector<std::string>& Lines() { return engine->log.lines; }
     std::vector<std::string>& Opened() { return engine->files.opened; }
-    size_t Now() const { return output->Windows(); }
-    int WaitAudible(size_t from, double timeout = 5.0) {
-        return output->WaitAudible(from, timeout);
-    }
-    int WaitSilence(size_t from, int windows, double timeout = 5.0) {
-        return output->WaitSilence(from, windows, timeout);
-    }
-
-    // Audible windows of one uninterrupted play that start begins.
-    int PlayedLength(const std::function<void()>& start) { return output->PlayedLength(start); }
 
     std::unique_ptr<TestEngine> engine;
     ISoundAPI* sound = nullptr;
-    std::unique_ptr<DiskOutput> output;
 
 private:
     std::filesystem::path m_previousDir;
