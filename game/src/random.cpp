@@ -17,3 +17,8 @@ int32_t RandomValue() {
 int32_t RandomBelow(int32_t n) {
     return static_cast<int32_t>(RandomValue() / (static_cast<double>(RANDOM_MAX) / (n - 0.01)));
 }
+
+void ApplySlowMotion(int32_t counter, float* dt) {
+    if (counter > 0)
+        *dt *= 0.8f;
+}

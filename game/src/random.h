@@ -10,3 +10,5 @@ void RandomSeed(uint32_t seed);
 int32_t RandomValue();
 // trunc(RandomValue() / (32767 / (n - 0.01))): 0..n-1 for n >= 1, 0 for n = 0.
 int32_t RandomBelow(int32_t n);
+// While the slow-motion counter is above 0 a step counts 0.8 of its time, however high it is.
+void ApplySlowMotion(int32_t counter, float* dt);

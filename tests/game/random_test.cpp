@@ -94,3 +94,15 @@ TEST(Random, NoGameSourceCallsTheLibraryGenerator) {
     }
     EXPECT_GT(files, 0);
 }
+
+TEST(Random, SlowMotionCountsFourFifthsOfTheStepWhateverTheCounter) {
+    const struct {
+        int32_t counter;
+        float expected;
+    } rows[] = {{-1, 0.01f}, {0, 0.01f}, {1, 0.01f * 0.8f}, {2, 0.01f * 0.8f}, {7, 0.01f * 0.8f}};
+    for (const auto& row : rows) {
+        float dt = 0.01f;
+        ApplySlowMotion(row.counter, &dt);
+        EXPECT_FLOAT_EQ(dt, row.expected) << "counter " << row.counter;
+    }
+}
