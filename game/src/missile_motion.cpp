@@ -100,8 +100,10 @@ void CMissileMotion::Update(const ActionBuffer* actions, float dt) {
         if (evading && free) {
             turnRate = kEvadeRate;
             CVector3 e = Vec(evadePoint) - pos;
-            float h = std::atan2(v.y, v.x);
-            float c = std::cos(h), s = std::sin(h);
+            // cos and sin of the heading, exact for the axis-aligned headings.
+            float vLength = std::sqrt(v.x * v.x + v.y * v.y);
+            float c = vLength > 0.0f ? v.x / vLength : 1.0f;
+            float s = vLength > 0.0f ? v.y / vLength : 0.0f;
             // In the missile's own frame; what lies ahead of it does not push it back.
             steer.Set(s * e.x - c * e.y, std::max(0.0f, c * e.x + s * e.y), e.z - v.z);
             away = true;
