@@ -83,7 +83,7 @@ const BrokenSource kBroken[] = {
     // A member nothing makes.
     {"archives.txt", "    no_ammo.wav", "    no_ammo.ogg", "no_ammo.ogg"},
     // A sound layer of an unknown kind.
-    {"sounds/effects.txt", "layer noise length 0.15", "layer hiss length 0.15", "layer kind"},
+    {"sounds/effects.txt", "layer noise length 0.18", "layer hiss length 0.18", "layer kind"},
 };
 
 class DataBrokenSources : public DataGenerator,
