@@ -83,7 +83,12 @@ const BrokenSource kBroken[] = {
     // A member nothing makes.
     {"archives.txt", "    no_ammo.wav", "    no_ammo.ogg", "no_ammo.ogg"},
     // A sound layer of an unknown kind.
-    {"sounds/effects.txt", "layer noise length 0.15", "layer hiss length 0.15", "layer kind"},
+    {"sounds/effects.txt", "layer noise length 0.18", "layer hiss length 0.18", "layer kind"},
+    // A sound of a role the role table does not have.
+    {"sounds/effects.txt", "sound no_ammo length 0.2 role click",
+     "sound no_ammo length 0.2 role clack", "needs a role"},
+    // A loudness the sounds of the role can reach only by peaking above -1 dBFS.
+    {"sounds/roles.txt", "role click -24", "role click -3", "role click) peaks at"},
 };
 
 class DataBrokenSources : public DataGenerator,

@@ -366,6 +366,40 @@ double FieldLuma(const TgaPicture& p, int x0, int y0, int x1, int y1) {
     return n ? sum / n : 0;
 }
 
+// The grey levels of a field rectangle: their mean, spread (standard deviation) and brightest.
+struct Greys {
+    double mean = 0, spread = 0;
+    int brightest = 0;
+};
+
+Greys FieldGreys(const TgaPicture& p, int x0, int y0, int x1, int y1) {
+    double sum = 0, squares = 0;
+    int n = 0;
+    Greys g;
+    for (int y = y0 * p.height / 600; y < y1 * p.height / 600; ++y)
+        for (int x = x0 * p.width / 800; x < x1 * p.width / 800; ++x, ++n) {
+            const int luma = Luma(p.At(x, y));
+            sum += luma;
+            squares += (double)luma * luma;
+            g.brightest = std::max(g.brightest, luma);
+        }
+    if (n > 0) {
+        g.mean = sum / n;
+        g.spread = std::sqrt(std::max(0.0, squares / n - g.mean * g.mean));
+    }
+    return g;
+}
+
+TEST(DataBackground, KeepsTheMainMenuLinesOnCalmSky) {
+    // The main menu's four lines stand here, light on dark: no roof, steeple, hill crest or
+    // snowflake may show through them.
+    const Greys menu = FieldGreys(Picture("xmas_bkg"), 250, 270, 550, 470);
+    // The sky's own gradient spreads the greys by about 5.5 there.
+    EXPECT_LT(menu.mean, 28) << "spread " << menu.spread << ", brightest " << menu.brightest;
+    EXPECT_LT(menu.spread, 8);
+    EXPECT_LT(menu.brightest, 60);
+}
+
 TEST(DataBackground, KeepsTheMiddleDarkAndPaintsGroundAndLaunchPads) {
     const TgaPicture& p = Picture("xmas_bkg");
     // Light text stands on the middle of the field.

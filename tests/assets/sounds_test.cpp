@@ -1,17 +1,22 @@
 // The samples and the music of sounds.bnd: every sample decodes as 16-bit mono 22050 Hz PCM
-// within its length, the module is a well-formed XM, and SDL2_mixer plays it, twice through,
-// with sound all the way (SDL's disk audio driver stands in for a sound card).
+// within its length, is as loud as its role asks, centred and dying away before its end, the
+// blasts keep their weight on small speakers and a busy moment does not clip; the module is a
+// well-formed XM, and SDL2_mixer plays it, twice through, with sound all the way (SDL's disk
+// audio driver stands in for a sound card).
 #include "asset_files.h"
 #include "support/whole_file.h"
 #include "support/temp_dir.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <ebur128.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 namespace {
 
@@ -81,18 +86,229 @@ TEST_P(DataSample, DecodesAsMonoPcmWithinItsLength) {
         peak = std::max(peak, std::abs((int)pcm[i]));
         clipped += std::abs((int)pcm[i]) >= 32767;
     }
-    // Loud enough to hear at the game's sample volume, not clipped, no click at the end.
-    EXPECT_GT(peak, 32767 / 2);
+    // Not clipped, no click at the end; how loud it is, is the role's (below).
+    EXPECT_GT(peak, 0);
     EXPECT_EQ(clipped, 0u);
     ASSERT_GT(count, 0u);
     EXPECT_LT(std::abs((int)pcm[count - 1]), 300);
     SDL_FreeWAV(buffer);
 }
 
+const double kRate = 22050;
+
+// The sample as numbers of full scale (1.0).
+std::vector<double> Samples(const std::string& name) {
+    const std::vector<uint8_t> bytes = Member(name + ".wav");
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    std::vector<double> samples;
+    if (bytes.empty() || SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), (int)bytes.size()), 1,
+                                        &spec, &buffer, &length) == nullptr) {
+        ADD_FAILURE() << name << ": " << SDL_GetError();
+        return samples;
+    }
+    const Sint16* pcm = (const Sint16*)buffer;
+    for (size_t i = 0; i < length / 2; ++i)
+        samples.push_back(pcm[i] / 32768.0);
+    SDL_FreeWAV(buffer);
+    return samples;
+}
+
+// LUFS of the loudest 400 ms, K-weighted (EBU R 128's momentary loudness), taken every 10 ms
+// with the windows running into silence on both sides, as the generator levels them.
+double LoudestWindow(const std::vector<double>& samples) {
+    ebur128_state* meter = ebur128_init(1, (unsigned long)kRate, EBUR128_MODE_M);
+    if (meter == nullptr)
+        return -HUGE_VAL;
+    std::vector<double> padded(samples);
+    padded.resize(samples.size() + (size_t)(0.4 * kRate), 0.0);
+    const size_t hop = (size_t)(kRate / 100);
+    double loudest = -HUGE_VAL;
+    for (size_t at = 0; at < padded.size(); at += hop) {
+        double level = -HUGE_VAL;
+        if (ebur128_add_frames_double(meter, &padded[at], std::min(hop, padded.size() - at)) ==
+                EBUR128_SUCCESS &&
+            ebur128_loudness_momentary(meter, &level) == EBUR128_SUCCESS)
+            loudest = std::max(loudest, level);
+    }
+    ebur128_destroy(&meter);
+    return loudest;
+}
+
+double Decibels(double level) { return 20 * std::log10(std::max(level, 1e-10)); }
+
+double Rms(const std::vector<double>& samples, size_t first, size_t count) {
+    double sum = 0;
+    for (size_t i = first; i < first + count; ++i)
+        sum += samples[i] * samples[i];
+    return count ? std::sqrt(sum / count) : 0;
+}
+
+// A second-order Butterworth section; passes of it are chained for steeper slopes.
+std::vector<double> Filtered(std::vector<double> samples, bool highPass, double cutoff,
+                             int passes) {
+    const double w = 2 * 3.14159265358979 * cutoff / kRate, c = std::cos(w);
+    const double alpha = std::sin(w) / std::sqrt(2.0), a0 = 1 + alpha;
+    const double b1 = (highPass ? -(1 + c) : 1 - c) / a0, b0 = b1 / (highPass ? -2 : 2);
+    const double a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+    for (int p = 0; p < passes; ++p) {
+        double z1 = 0, z2 = 0;
+        for (double& v : samples) {
+            const double y = b0 * v + z1;
+            z1 = b1 * v - a1 * y + z2;
+            z2 = b0 * v - a2 * y;
+            v = y;
+        }
+    }
+    return samples;
+}
+
+double Energy(const std::vector<double>& samples) {
+    double sum = 0;
+    for (double v : samples)
+        sum += v * v;
+    return sum;
+}
+
+// The words of a source line of the generator's, without its comment.
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line.substr(0, line.find("# ")));
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+// Each role's loudness, from the generator's role table.
+const std::map<std::string, double>& RoleLoudness() {
+    static std::map<std::string, double> roles;
+    if (roles.empty())
+        for (const std::string& line :
+             SplitLines(ReadWholeFile(std::string(ASSETS_SOURCE_DIR) + "/sounds/roles.txt"))) {
+            const std::vector<std::string> w = Words(line);
+            if (w.size() == 3 && w[0] == "role")
+                roles[w[1]] = std::atof(w[2].c_str());
+        }
+    return roles;
+}
+
+// Each sound's role, from its recipe's "sound NAME ... role ROLE" line.
+std::string RoleOf(const std::string& name) {
+    for (const std::string& line :
+         SplitLines(ReadWholeFile(std::string(ASSETS_SOURCE_DIR) + "/sounds/effects.txt"))) {
+        const std::vector<std::string> w = Words(line);
+        for (size_t i = 2; w.size() > 2 && w[0] == "sound" && w[1] == name && i + 1 < w.size(); ++i)
+            if (w[i] == "role")
+                return w[i + 1];
+    }
+    return "";
+}
+
+// -1 dBFS.
+const double kPeakCeiling = 0.8913;
+
+TEST_P(DataSample, IsAsLoudAsItsRoleWithoutPeakingAboveMinusOneDbfs) {
+    const std::string name = GetParam().name;
+    const std::vector<double> samples = Samples(name);
+    ASSERT_FALSE(samples.empty());
+    const std::string role = RoleOf(name);
+    ASSERT_EQ(RoleLoudness().count(role), 1u) << "role '" << role << "'";
+    EXPECT_NEAR(LoudestWindow(samples), RoleLoudness().at(role), 2.0) << role;
+    double peak = 0;
+    for (double v : samples)
+        peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, kPeakCeiling) << Decibels(peak) << " dBFS";
+}
+
+TEST_P(DataSample, IsCentredOnSilence) {
+    const std::vector<double> samples = Samples(GetParam().name);
+    ASSERT_FALSE(samples.empty());
+    double sum = 0;
+    for (double v : samples)
+        sum += v;
+    EXPECT_LE(std::fabs(sum / samples.size()), 0.005) << "DC offset";
+}
+
+TEST_P(DataSample, DiesAwayBeforeItsEnd) {
+    const std::vector<double> samples = Samples(GetParam().name);
+    ASSERT_FALSE(samples.empty());
+    // The last 20 ms, or the last tenth of a sound shorter than 0.2 s.
+    const size_t last = samples.size() < 0.2 * kRate ? samples.size() / 10 : (size_t)(0.02 * kRate);
+    ASSERT_GT(last, 0u);
+    EXPECT_LT(Decibels(Rms(samples, samples.size() - last, last)), -50.0) << "dBFS";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sounds, DataSample, ::testing::ValuesIn(kSamples),
                          [](const ::testing::TestParamInfo<SampleCase>& info) {
                              return std::string(info.param.name);
                          });
+
+const char* const kBlasts[] = {"paket_explode", "player_rocket_explode", "enemy_missile_explode",
+                               "rocket_tower_explode", "rymdskepp_explode"};
+
+TEST(DataSoundBalance, TheRepeatingWarningStandsWellBelowEveryBlast) {
+    const double warning = LoudestWindow(Samples("low_ammo_warning"));
+    for (const char* blast : kBlasts)
+        EXPECT_LE(warning, LoudestWindow(Samples(blast)) - 8.0) << blast;
+}
+
+TEST(DataSoundBalance, BlastsKeepTheirWeightOnSmallSpeakers) {
+    // Small speakers play little below 200 Hz: a blast needs its body above that, and the
+    // biggest one must stay the loudest there.
+    double tower = 0, loudestOther = -HUGE_VAL;
+    for (const char* blast : kBlasts) {
+        const std::vector<double> samples = Samples(blast);
+        ASSERT_FALSE(samples.empty()) << blast;
+        const double body = Energy(Filtered(Filtered(samples, true, 200, 2), false, 2000, 2));
+        EXPECT_GE(body / Energy(samples), 0.4) << blast << ": share between 200 Hz and 2 kHz";
+        const double small = LoudestWindow(Filtered(samples, true, 200, 2));
+        if (std::string(blast) == "rocket_tower_explode")
+            tower = small;
+        else
+            loudestOther = std::max(loudestOther, small);
+    }
+    EXPECT_GT(tower, loudestOther) << "rocket_tower_explode through a 200 Hz high-pass";
+}
+
+TEST(DataSoundBalance, ABusyMomentDoesNotClip) {
+    // The warning and an incoming missile, four launches, nine blasts (some at the same
+    // instant) and a multiple hit, at the sample volume the sound module sets (50 of 100).
+    const struct {
+        const char* name;
+        double start;
+    } moment[] = {
+        {"low_ammo_warning", 0},
+        {"missile", 0},
+        {"launch_rocket", 0},
+        {"launch_rocket", 0.1},
+        {"launch_rocket", 0.2},
+        {"launch_rocket", 0.3},
+        {"player_rocket_explode", 0.45},
+        {"enemy_missile_explode", 0.45},
+        {"player_rocket_explode", 0.55},
+        {"enemy_missile_explode", 0.55},
+        {"multiple_hit_bonus", 0.55},
+        {"rocket_tower_explode", 0.6},
+        {"player_rocket_explode", 0.65},
+        {"enemy_missile_explode", 0.7},
+        {"player_rocket_explode", 0.75},
+        {"enemy_missile_explode", 0.8},
+    };
+    const double sampleVolume = 0.5;
+    std::vector<double> mix((size_t)(4 * kRate), 0.0);
+    for (const auto& sound : moment) {
+        const std::vector<double> samples = Samples(sound.name);
+        const size_t at = (size_t)(sound.start * kRate);
+        ASSERT_LE(at + samples.size(), mix.size()) << sound.name;
+        for (size_t i = 0; i < samples.size(); ++i)
+            mix[at + i] += sampleVolume * samples[i];
+    }
+    double peak = 0;
+    for (double v : mix)
+        peak = std::max(peak, std::fabs(v));
+    EXPECT_LT(peak, 1.0) << Decibels(peak) << " dBFS";
+}
 
 // Little-endian reads that fail the test rather than read past the end.
 class Reader {

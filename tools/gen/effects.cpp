@@ -2,11 +2,14 @@
 #include "effects.h"
 
 #include "file_util.h"
+#include "loudness.h"
 #include "recipe.h"
 #include "wav_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -68,7 +71,26 @@ bool ParseSynthLayer(const std::string& file, const RecipeLine& line, size_t fir
     return args.ok();
 }
 
-bool LoadEffectRecipes(const std::string& path, std::vector<EffectRecipe>* recipes) {
+bool LoadEffectRoles(const std::string& path, std::map<std::string, double>* roles) {
+    roles->clear();
+    std::vector<RecipeLine> lines;
+    if (!ReadRecipe(path, &lines))
+        return false;
+    for (const RecipeLine& line : lines) {
+        char* end = nullptr;
+        const double lufs = line.words.size() == 3 ? std::strtod(line.words[2].c_str(), &end) : 0;
+        if (line.words[0] != "role" || end == nullptr || end == line.words[2].c_str() ||
+            *end != 0) {
+            std::fprintf(stderr, "%s:%d: expected 'role NAME LUFS'\n", path.c_str(), line.number);
+            return false;
+        }
+        (*roles)[line.words[1]] = lufs;
+    }
+    return true;
+}
+
+bool LoadEffectRecipes(const std::string& path, const std::map<std::string, double>& roles,
+                       std::vector<EffectRecipe>* recipes) {
     recipes->clear();
     std::vector<RecipeLine> lines;
     if (!ReadRecipe(path, &lines))
@@ -78,12 +100,16 @@ bool LoadEffectRecipes(const std::string& path, std::vector<EffectRecipe>* recip
             RecipeArgs args(path, line, 2);
             EffectRecipe r;
             r.name = line.words[1];
+            r.where = path + ":" + std::to_string(line.number);
             r.length = args.Number("length", r.length);
-            r.peak = args.Number("peak", r.peak);
+            r.role = args.Text("role", "");
             const std::vector<double> echo = args.Numbers("echo", 3, {0, 0, 0});
             r.echoDelay = echo[0];
             r.echoFeedback = echo[1];
             r.echoMix = echo[2];
+            if (roles.count(r.role) == 0)
+                args.Fail("sound " + r.name + " needs a role of the role table, not '" + r.role +
+                          "'");
             if (!args.ok() || r.length <= 0)
                 return false;
             recipes->push_back(r);
@@ -101,24 +127,50 @@ bool LoadEffectRecipes(const std::string& path, std::vector<EffectRecipe>* recip
     return true;
 }
 
-std::vector<double> RenderEffect(const EffectRecipe& r, double rate) {
-    std::vector<double> samples;
+bool RenderEffect(const EffectRecipe& r, double loudness, double rate,
+                  std::vector<double>* samples) {
+    samples->clear();
     for (const SynthLayer& layer : r.layers)
-        RenderLayer(layer, rate, &samples);
-    samples.resize((size_t)std::llround(r.length * rate), 0.0);
+        RenderLayer(layer, rate, samples);
+    samples->resize((size_t)std::llround(r.length * rate), 0.0);
     if (r.echoMix > 0)
-        AddEcho(&samples, rate, r.echoDelay, r.echoFeedback, r.echoMix);
-    FadeEnd(&samples, rate, 0.004);
-    Normalise(&samples, r.peak);
-    return samples;
+        AddEcho(samples, rate, r.echoDelay, r.echoFeedback, r.echoMix);
+    FadeEnd(samples, rate, 0.004);
+    const double measured = LoudestWindow(*samples, rate);
+    if (!std::isfinite(measured)) {
+        std::fprintf(stderr, "%s: sound %s is silent, its loudness cannot be set\n",
+                     r.where.c_str(), r.name.c_str());
+        return false;
+    }
+    // Levelled by loudness, not by peak: a steady tone and a noise burst of one peak differ
+    // by many decibels to the ear.
+    const double gain = std::pow(10.0, (loudness - measured) / 20);
+    double peak = 0;
+    for (double& s : *samples) {
+        s *= gain;
+        peak = std::max(peak, std::fabs(s));
+    }
+    if (peak > kEffectPeakCeiling) {
+        std::fprintf(stderr,
+                     "%s: sound %s at %.1f LUFS (role %s) peaks at %+.1f dBFS, above %.1f dBFS\n",
+                     r.where.c_str(), r.name.c_str(), loudness, r.role.c_str(),
+                     20 * std::log10(peak), 20 * std::log10(kEffectPeakCeiling));
+        return false;
+    }
+    return true;
 }
 
 bool MakeSoundEffects(const std::string& assetsDir, const std::string& outDir) {
+    std::map<std::string, double> roles;
     std::vector<EffectRecipe> recipes;
-    if (!LoadEffectRecipes(assetsDir + "/sounds/effects.txt", &recipes))
+    if (!LoadEffectRoles(assetsDir + "/sounds/roles.txt", &roles) ||
+        !LoadEffectRecipes(assetsDir + "/sounds/effects.txt", roles, &recipes))
         return false;
+    std::vector<double> samples;
     for (const EffectRecipe& r : recipes) {
-        const std::vector<uint8_t> wav = EncodeWav(ToPcm16(RenderEffect(r, kRate)), kRate);
+        if (!RenderEffect(r, roles.at(r.role), kRate, &samples))
+            return false;
+        const std::vector<uint8_t> wav = EncodeWav(ToPcm16(samples), kRate);
         if (!WriteWholeFile(outDir + "/" + r.name + ".wav", wav))
             return false;
     }

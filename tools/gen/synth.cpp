@@ -49,7 +49,9 @@ double Wave(const std::string& wave, double phase, double width, double dt) {
     if (wave == "square") {
         double q = p + 1.0 - width;
         q -= std::floor(q);
-        return (p < width ? 1.0 : -1.0) + Blep(p, dt) - Blep(q, dt);
+        // Centred on its mean (2 width - 1): a narrow pulse would otherwise carry a DC offset
+        // that thumps as the layer starts and stops.
+        return (p < width ? 1.0 : -1.0) + Blep(p, dt) - Blep(q, dt) + 1.0 - 2.0 * width;
     }
     if (wave == "saw")
         return 2 * p - 1 - Blep(p, dt);
