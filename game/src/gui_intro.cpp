@@ -5,6 +5,7 @@
 #include "cursor_interface.h"
 #include "engine_interface.h"
 #include "game_globals.h"
+#include "game_keys.h"
 #include "game_messages.h"
 #include "gfx_interface.h"
 #include "input_interface.h"
@@ -34,7 +35,8 @@ constexpr float kFadeOutRate = 0.55f; // brightness per second
 
 bool SkipPressed() {
     return g_input->MouseButtonPressed(0) || g_input->MouseButtonPressed(1) ||
-           g_input->KeyPressed(0x39) || g_input->KeyPressed(0x9C) || g_input->KeyPressed(0x1C);
+           g_input->KeyPressed(KEY_SPACE) || g_input->KeyPressed(KEY_NUMPAD_ENTER) ||
+           g_input->KeyPressed(KEY_RETURN);
 }
 
 } // namespace

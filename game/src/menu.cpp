@@ -4,6 +4,7 @@
 #include "cursor_interface.h"
 #include "font_interface.h"
 #include "game_globals.h"
+#include "game_keys.h"
 #include "gfx_interface.h"
 #include "input_interface.h"
 #include "transform.h"
@@ -98,12 +99,12 @@ bool CMenu::Steer() {
     }
     if (clicked && HitTest() >= 0)
         return true;
-    if (g_input->KeyPressed(MENU_KEY_DOWN))
+    if (g_input->KeyPressed(KEY_DOWN))
         Step(1);
-    if (g_input->KeyPressed(MENU_KEY_UP))
+    if (g_input->KeyPressed(KEY_UP))
         Step(-1);
-    return g_input->KeyPressed(MENU_KEY_SPACE) || g_input->KeyPressed(MENU_KEY_NUMPAD_ENTER) ||
-           g_input->KeyPressed(MENU_KEY_RETURN);
+    return g_input->KeyPressed(KEY_SPACE) || g_input->KeyPressed(KEY_NUMPAD_ENTER) ||
+           g_input->KeyPressed(KEY_RETURN);
 }
 
 void CMenu::Blink(float step) {

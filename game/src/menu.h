@@ -28,15 +28,6 @@ struct MenuLayout {
     uint32_t clickButtons; // MenuButtons
 };
 
-// DirectInput codes of the keys a menu reads.
-enum MenuKey : int {
-    MENU_KEY_RETURN = 0x1C,
-    MENU_KEY_SPACE = 0x39,
-    MENU_KEY_NUMPAD_ENTER = 0x9C,
-    MENU_KEY_UP = 0xC8,
-    MENU_KEY_DOWN = 0xD0,
-};
-
 class CMenu {
 public:
     explicit CMenu(const MenuLayout& layout);

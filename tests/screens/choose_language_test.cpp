@@ -2,6 +2,7 @@
 // set-up and drawing, and each way of choosing.
 #include "gui_choose_language.h"
 
+#include "game_keys.h"
 #include "screen_fakes.h"
 
 #include <string>
@@ -136,9 +137,9 @@ TEST_F(ChooseLanguageTest, EachWayOfChoosingStoresItsLanguageAndAsksForTheIntro)
         {"left click on SVENSKA", 400, 225, {}, {0}, 1},
         {"right click on SVENSKA", 400, 225, {}, {1}, 1},
         {"right click on ENGLISH", 260, 150, {}, {1}, 2},
-        {"Return at the start", 10, 10, {0x1C}, {}, 2},
-        {"Down and Space", 10, 10, {0xD0, 0x39}, {}, 1},
-        {"Up and keypad Enter", 10, 10, {0xC8, 0x9C}, {}, 1},
+        {"Return at the start", 10, 10, {KEY_RETURN}, {}, 2},
+        {"Down and Space", 10, 10, {KEY_DOWN, KEY_SPACE}, {}, 1},
+        {"Up and keypad Enter", 10, 10, {KEY_UP, KEY_NUMPAD_ENTER}, {}, 1},
     };
     for (const Choice& c : choices) {
         CGui_ChooseLanguage choosing;
@@ -178,7 +179,7 @@ TEST_F(ChooseLanguageTest, HoveringMovesTheMarkersAndArrowsPutThemWider) {
     EXPECT_EQ(screen.menu.GetSelected(), 1);
     EXPECT_FLOAT_EQ(screen.menu.GetLeftMarker()[0], 280.0f);
     EXPECT_FLOAT_EQ(screen.menu.GetRightMarker()[1], 225.0f);
-    Step({0xC8});
+    Step({KEY_UP});
     EXPECT_EQ(screen.menu.GetSelected(), 0);
     EXPECT_FLOAT_EQ(screen.menu.GetLeftMarker()[0], 220.0f);
     EXPECT_FLOAT_EQ(screen.menu.GetRightMarker()[0], 580.0f);
