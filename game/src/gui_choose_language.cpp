@@ -7,6 +7,7 @@
 #include "font_interface.h"
 #include "game_globals.h"
 #include "gfx_interface.h"
+#include "language.h"
 #include "state_ids.h"
 #include "transform.h"
 
@@ -31,8 +32,6 @@ const MenuLayout kLanguageMenu = {
 };
 
 constexpr int kTitleTop = 80;
-constexpr int kLanguageSwedish = 1;
-constexpr int kLanguageEnglish = 2;
 
 void Place(CSceneNode* node, float x, float y) {
     if (node->transform)
@@ -53,7 +52,7 @@ bool CGui_ChooseLanguage::Init() {
     menu.Reset(0);
     g_cameraHolder->camera = &camera;
 
-    if (g_engine->GetLanguage() != 0) {
+    if (g_engine->GetLanguage() != LANGUAGE_NONE) {
         g_engine->ChangeState(STATE_INTRO);
         return true;
     }
@@ -105,6 +104,6 @@ void CGui_ChooseLanguage::Update(ActionBuffer* actions, float step) {
 }
 
 void CGui_ChooseLanguage::Select() {
-    g_engine->SetLanguage(menu.GetSelected() == 1 ? kLanguageSwedish : kLanguageEnglish);
+    g_engine->SetLanguage(menu.GetSelected() == 1 ? LANGUAGE_SWEDISH : LANGUAGE_ENGLISH);
     g_engine->ChangeState(STATE_INTRO);
 }

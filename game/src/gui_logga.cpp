@@ -5,6 +5,7 @@
 #include "game_globals.h"
 #include "game_messages.h"
 #include "gfx_interface.h"
+#include "language.h"
 #include "sound_interface.h"
 #include "transform.h"
 
@@ -51,7 +52,7 @@ bool CGui_Logga::Init() {
     logo.Load(512.0f, 64.0f, "logga");
     logo.SetBlend(true);
     Place(&logoNode, 400.0f, 40.0f);
-    banner.Load(512.0f, 32.0f, g_engine->GetLanguage() == 1 ? "10000_swe" : "10000");
+    banner.Load(512.0f, 32.0f, ByLanguage("10000", "10000_swe"));
     banner.SetBlend(true);
     banner.SetBlendFunc(GFX_ONE, GFX_ONE_MINUS_SRC_ALPHA);
     Place(&bannerNode, 400.0f, 585.0f);
