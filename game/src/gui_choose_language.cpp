@@ -1,7 +1,6 @@
 // The language choice: ENGLISH or SVENSKA, stored by the engine so that later starts skip it.
 #include "gui_choose_language.h"
 
-#include "camera_interface.h"
 #include "cursor_interface.h"
 #include "engine_interface.h"
 #include "font_interface.h"
@@ -9,7 +8,6 @@
 #include "gfx_interface.h"
 #include "language.h"
 #include "state_ids.h"
-#include "transform.h"
 
 const char* const g_chooseLanguageTexts[3] = {
     "CHOOSE LANGUAGE / V\xC4LJ SPR\xC5K",
@@ -33,24 +31,16 @@ const MenuLayout kLanguageMenu = {
 
 constexpr int kTitleTop = 80;
 
-void Place(CSceneNode* node, float x, float y) {
-    if (node->transform)
-        node->transform->SetPosition(x, y, 0.0f);
-}
-
 } // namespace
 
-CGui_ChooseLanguage::CGui_ChooseLanguage() : menu(kLanguageMenu) {
-    backgroundNode.mesh = &background;
-    logoNode.mesh = &logo;
-}
+CGui_ChooseLanguage::CGui_ChooseLanguage() : menu(kLanguageMenu) {}
 
 CGui_ChooseLanguage::~CGui_ChooseLanguage() {}
 
 bool CGui_ChooseLanguage::Init() {
     active = false;
     menu.Reset(0);
-    g_cameraHolder->camera = &camera;
+    camera.Register();
 
     if (g_engine->GetLanguage() != LANGUAGE_NONE) {
         g_engine->ChangeState(STATE_INTRO);
@@ -65,7 +55,7 @@ bool CGui_ChooseLanguage::Init() {
     shown = true;
     menu.ResetBlink();
     menu.LoadMarkers();
-    titleX = (800 - g_font->GetTextWidth(g_chooseLanguageTexts[0])) / 2;
+    titleX = CentredTextX(g_chooseLanguageTexts[0]);
     menu.SetItemText(0, g_chooseLanguageTexts[1]);
     menu.SetItemText(1, g_chooseLanguageTexts[2]);
     menu.Reset(0);
@@ -73,21 +63,23 @@ bool CGui_ChooseLanguage::Init() {
     const int width = g_gfx->GetWidth();
     const int height = g_gfx->GetHeight();
     background.Load(float(width), float(height), "xmas_bkg");
-    Place(&backgroundNode, float(width / 2), float(height / 2));
-    logo.Load(512.0f, 64.0f, "logga");
-    logo.SetBlend(true);
-    Place(&logoNode, 400.0f, 40.0f);
+    background.Place(float(width / 2), float(height / 2));
+    logo.Load(512.0f, 64.0f, "logga", true);
+    logo.Place(400.0f, 40.0f);
     return true;
 }
 
-void CGui_ChooseLanguage::Exit() { g_cursor->SetVisible(false); }
+void CGui_ChooseLanguage::Exit() {
+    g_cursor->SetVisible(false);
+    camera.Release();
+}
 
 void CGui_ChooseLanguage::Render() {
     if (!shown)
         return;
     g_gfx->Color4f(1.0f, 1.0f, 1.0f, 1.0f);
-    backgroundNode.Draw();
-    logoNode.Draw();
+    background.Draw();
+    logo.Draw();
     g_font->DrawBegin();
     g_font->DrawString(g_chooseLanguageTexts[0], titleX, kTitleTop);
     menu.DrawItems();

@@ -7,6 +7,7 @@
 #include "game_keys.h"
 #include "gfx_interface.h"
 #include "input_interface.h"
+#include "screen.h"
 #include "transform.h"
 
 #include <cmath>
@@ -20,11 +21,6 @@ constexpr float kKeyboardModeSlack = 10.0f;
 constexpr float kBlinkPeriod = 0.5f;
 
 const float kNoPosition[3] = {0.0f, 0.0f, 0.0f};
-
-void Place(CSceneNode* node, float x, float y) {
-    if (node->transform)
-        node->transform->SetPosition(x, y, 0.0f);
-}
 
 } // namespace
 
@@ -46,7 +42,7 @@ void CMenu::SetItemText(int item, const char* text) {
     if (item < 0 || item >= m_layout.itemCount)
         return;
     m_items[item].text = text;
-    m_items[item].x = (800 - (g_font && text ? g_font->GetTextWidth(text) : 0)) / 2;
+    m_items[item].x = CentredTextX(text);
 }
 
 void CMenu::Reset(int item) {

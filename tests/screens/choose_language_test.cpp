@@ -47,6 +47,7 @@ TEST_F(ChooseLanguageTest, AStoredLanguageOnlyAsksForTheIntro) {
 
         stored.Exit();
         EXPECT_EQ(Actions().back(), "SetVisible 0");
+        EXPECT_EQ(engine.cameraHolder.camera, nullptr) << "the holder keeps no camera that goes";
     }
 }
 
