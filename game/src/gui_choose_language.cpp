@@ -7,33 +7,10 @@
 #include "game_globals.h"
 #include "gfx_interface.h"
 #include "language.h"
+#include "screen_tables.h"
 #include "state_ids.h"
 
-const char* const g_chooseLanguageTexts[3] = {
-    "CHOOSE LANGUAGE / V\xC4LJ SPR\xC5K",
-    "ENGLISH",
-    "SVENSKA",
-};
-
-namespace {
-
-const MenuLayout kLanguageMenu = {
-    2,                                    // items
-    250.0f,                               // hit band from
-    550.0f,                               // hit band to
-    {165.0f, 225.0f},                     // item centres
-    280.0f,                               // left marker at start and after hover
-    520.0f,                               // right marker
-    220.0f,                               // left marker after an arrow key
-    580.0f,                               // right marker
-    MENU_LEFT_BUTTON | MENU_RIGHT_BUTTON, // clicks taken
-};
-
-constexpr int kTitleTop = 80;
-
-} // namespace
-
-CGui_ChooseLanguage::CGui_ChooseLanguage() : menu(kLanguageMenu) {}
+CGui_ChooseLanguage::CGui_ChooseLanguage() : menu(g_languageMenuLayout) {}
 
 CGui_ChooseLanguage::~CGui_ChooseLanguage() {}
 
@@ -81,7 +58,7 @@ void CGui_ChooseLanguage::Render() {
     background.Draw();
     logo.Draw();
     g_font->DrawBegin();
-    g_font->DrawString(g_chooseLanguageTexts[0], titleX, kTitleTop);
+    g_font->DrawString(g_chooseLanguageTexts[0], titleX, LANGUAGE_TITLE_TOP);
     menu.DrawItems();
     g_font->DrawEnd();
     menu.DrawMarkers();

@@ -3,9 +3,7 @@
 
 #include "menu.h"
 #include "screen.h"
-
-// Its texts do not depend on the language: the title, then ENGLISH and SVENSKA.
-extern const char* const g_chooseLanguageTexts[3];
+#include "screen_tables.h"
 
 class CGui_ChooseLanguage : public CScreen {
 public:

@@ -4,6 +4,7 @@
 
 #include "game_keys.h"
 #include "screen_fakes.h"
+#include "screen_tables.h"
 
 #include <string>
 
@@ -18,36 +19,10 @@ struct MenuCase {
 };
 
 const MenuCase kMenus[] = {
-    {"language choice",
-     {2,
-      250.0f,
-      550.0f,
-      {165.0f, 225.0f},
-      280.0f,
-      520.0f,
-      220.0f,
-      580.0f,
-      MENU_LEFT_BUTTON | MENU_RIGHT_BUTTON}},
-    {"escape menu",
-     {3,
-      200.0f,
-      600.0f,
-      {105.0f, 155.0f, 205.0f},
-      220.0f,
-      580.0f,
-      220.0f,
-      580.0f,
-      MENU_LEFT_BUTTON}},
-    {"main menu",
-     {4,
-      200.0f,
-      600.0f,
-      {305.0f, 355.0f, 405.0f, 455.0f},
-      180.0f,
-      620.0f,
-      180.0f,
-      620.0f,
-      MENU_LEFT_BUTTON}},
+    {"language choice", g_languageMenuLayout},
+    {"escape menu", g_escapeMenuLayout},
+    {"main menu", g_mainMenuLayout},
+    {"online buttons", g_onlineButtonsLayout},
 };
 
 class MenuTest : public ScreenTest, public ::testing::WithParamInterface<MenuCase> {
