@@ -12,9 +12,6 @@
 
 namespace {
 
-typedef IGfxAPI* (*GetGfxAPIFn)(IEngine* engine);
-typedef ISoundAPI* (*GetSoundAPIFn)(IEngine* engine);
-
 const char* const kLanguageFile = "language.dat";
 
 } // namespace
