@@ -26,11 +26,10 @@ echo "== sanitizers"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_TESTS=ON \
     >/dev/null
 cmake --build build-asan -j "$jobs"
-# The leak checker's own tracer can crash at exit while Mesa's threads wind down; such a case
-# is run once more, and a real finding fails both times.
+# Only a case whose output shows the leak checker's own tracer crashing at exit is run once
+# more; every other failure fails the stage at once.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs" -L unit \
-    --repeat until-pass:2
+    tests/sanitized_ctest.sh build-asan -j "$jobs" -L unit
 
 echo "== fuzz"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
