@@ -25,6 +25,8 @@ const MenuCase kMenus[] = {
     {"online buttons", g_onlineButtonsLayout},
 };
 
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+
 class MenuTest : public ScreenTest, public ::testing::WithParamInterface<MenuCase> {
 protected:
     void SetUp() override {
