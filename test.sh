@@ -26,16 +26,17 @@ echo "== sanitizers"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_TESTS=ON \
     >/dev/null
 cmake --build build-asan -j "$jobs"
-# The leak checker's own tracer can crash at exit while Mesa's threads wind down; such a case
-# is run once more, and a real finding fails both times.
+# Only a case whose output shows the leak checker's own tracer crashing at exit is run once
+# more; every other failure fails the stage at once.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs" -L unit \
-    --repeat until-pass:2
+    tests/sanitized_ctest.sh build-asan -j "$jobs" -L '^(unit|window)$'
 
-echo "== fuzz"
+echo "== clang and fuzz"
+# The whole tree with clang, where any warning is an error, then the fuzz targets from it.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=ON >/dev/null
-cmake --build build-fuzz -j "$jobs" --target fuzzers
+    -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=ON -DCMAKE_C_FLAGS=-Werror -DCMAKE_CXX_FLAGS=-Werror \
+    >/dev/null
+cmake --build build-fuzz -j "$jobs"
 ctest --test-dir build-fuzz --no-tests=error --output-on-failure -j "$jobs" -L fuzz
 
 echo "== benchmarks"

@@ -1,59 +1,25 @@
 // The language choice: ENGLISH or SVENSKA, stored by the engine so that later starts skip it.
 #include "gui_choose_language.h"
 
-#include "camera_interface.h"
 #include "cursor_interface.h"
 #include "engine_interface.h"
 #include "font_interface.h"
 #include "game_globals.h"
 #include "gfx_interface.h"
+#include "language.h"
+#include "screen_tables.h"
 #include "state_ids.h"
-#include "transform.h"
 
-const char* const g_chooseLanguageTexts[3] = {
-    "CHOOSE LANGUAGE / V\xC4LJ SPR\xC5K",
-    "ENGLISH",
-    "SVENSKA",
-};
-
-namespace {
-
-const MenuLayout kLanguageMenu = {
-    2,                                    // items
-    250.0f,                               // hit band from
-    550.0f,                               // hit band to
-    {165.0f, 225.0f},                     // item centres
-    280.0f,                               // left marker at start and after hover
-    520.0f,                               // right marker
-    220.0f,                               // left marker after an arrow key
-    580.0f,                               // right marker
-    MENU_LEFT_BUTTON | MENU_RIGHT_BUTTON, // clicks taken
-};
-
-constexpr int kTitleTop = 80;
-constexpr int kLanguageSwedish = 1;
-constexpr int kLanguageEnglish = 2;
-
-void Place(CSceneNode* node, float x, float y) {
-    if (node->transform)
-        node->transform->SetPosition(x, y, 0.0f);
-}
-
-} // namespace
-
-CGui_ChooseLanguage::CGui_ChooseLanguage() : menu(kLanguageMenu) {
-    backgroundNode.mesh = &background;
-    logoNode.mesh = &logo;
-}
+CGui_ChooseLanguage::CGui_ChooseLanguage() : menu(g_languageMenuLayout) {}
 
 CGui_ChooseLanguage::~CGui_ChooseLanguage() {}
 
 bool CGui_ChooseLanguage::Init() {
     active = false;
     menu.Reset(0);
-    g_cameraHolder->camera = &camera;
+    camera.Register();
 
-    if (g_engine->GetLanguage() != 0) {
+    if (g_engine->GetLanguage() != LANGUAGE_NONE) {
         g_engine->ChangeState(STATE_INTRO);
         return true;
     }
@@ -66,7 +32,7 @@ bool CGui_ChooseLanguage::Init() {
     shown = true;
     menu.ResetBlink();
     menu.LoadMarkers();
-    titleX = (800 - g_font->GetTextWidth(g_chooseLanguageTexts[0])) / 2;
+    titleX = CentredTextX(g_chooseLanguageTexts[0]);
     menu.SetItemText(0, g_chooseLanguageTexts[1]);
     menu.SetItemText(1, g_chooseLanguageTexts[2]);
     menu.Reset(0);
@@ -74,23 +40,25 @@ bool CGui_ChooseLanguage::Init() {
     const int width = g_gfx->GetWidth();
     const int height = g_gfx->GetHeight();
     background.Load(float(width), float(height), "xmas_bkg");
-    Place(&backgroundNode, float(width / 2), float(height / 2));
-    logo.Load(512.0f, 64.0f, "logga");
-    logo.SetBlend(true);
-    Place(&logoNode, 400.0f, 40.0f);
+    background.Place(float(width / 2), float(height / 2));
+    logo.Load(512.0f, 64.0f, "logga", true);
+    logo.Place(400.0f, 40.0f);
     return true;
 }
 
-void CGui_ChooseLanguage::Exit() { g_cursor->SetVisible(false); }
+void CGui_ChooseLanguage::Exit() {
+    g_cursor->SetVisible(false);
+    camera.Release();
+}
 
 void CGui_ChooseLanguage::Render() {
     if (!shown)
         return;
     g_gfx->Color4f(1.0f, 1.0f, 1.0f, 1.0f);
-    backgroundNode.Draw();
-    logoNode.Draw();
+    background.Draw();
+    logo.Draw();
     g_font->DrawBegin();
-    g_font->DrawString(g_chooseLanguageTexts[0], titleX, kTitleTop);
+    g_font->DrawString(g_chooseLanguageTexts[0], titleX, LANGUAGE_TITLE_TOP);
     menu.DrawItems();
     g_font->DrawEnd();
     menu.DrawMarkers();
@@ -105,6 +73,6 @@ void CGui_ChooseLanguage::Update(ActionBuffer* actions, float step) {
 }
 
 void CGui_ChooseLanguage::Select() {
-    g_engine->SetLanguage(menu.GetSelected() == 1 ? kLanguageSwedish : kLanguageEnglish);
+    g_engine->SetLanguage(menu.GetSelected() == 1 ? LANGUAGE_SWEDISH : LANGUAGE_ENGLISH);
     g_engine->ChangeState(STATE_INTRO);
 }

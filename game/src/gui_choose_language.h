@@ -1,16 +1,11 @@
 // CGui_ChooseLanguage: the first screen, which asks for the language and hands over to the intro.
 #pragma once
 
-#include "camera.h"
-#include "engine_state.h"
 #include "menu.h"
-#include "scene_node.h"
-#include "sprite.h"
+#include "screen.h"
+#include "screen_tables.h"
 
-// Its texts do not depend on the language: the title, then ENGLISH and SVENSKA.
-extern const char* const g_chooseLanguageTexts[3];
-
-class CGui_ChooseLanguage : public IEngineState {
+class CGui_ChooseLanguage : public CScreen {
 public:
     CGui_ChooseLanguage();
     ~CGui_ChooseLanguage() override;
@@ -26,12 +21,9 @@ public:
     void Select();
 
     CMenu menu;
-    bool shown = false;
     bool active = false;
-    CCamera camera;
-    CSprite background;
-    CSceneNode backgroundNode;
-    CSprite logo;
-    CSceneNode logoNode;
+    CScreenCamera camera;
+    CPicture background;
+    CPicture logo;
     int titleX = 0;
 };

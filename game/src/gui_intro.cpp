@@ -1,16 +1,13 @@
 // The intro: the maker's logo rises from black, holds and sinks back, then the main menu shows.
 #include "gui_intro.h"
 
-#include "camera_interface.h"
 #include "cursor_interface.h"
 #include "engine_interface.h"
 #include "game_globals.h"
 #include "game_messages.h"
 #include "gfx_interface.h"
-#include "input_interface.h"
 #include "sound_interface.h"
 #include "state_ids.h"
-#include "transform.h"
 
 const int g_introStates[INTRO_STATE_COUNT] = {
     STATE_SOUND,
@@ -32,22 +29,16 @@ namespace {
 constexpr float kHoldSeconds = 3.0f;
 constexpr float kFadeOutRate = 0.55f; // brightness per second
 
-bool SkipPressed() {
-    return g_input->MouseButtonPressed(0) || g_input->MouseButtonPressed(1) ||
-           g_input->KeyPressed(0x39) || g_input->KeyPressed(0x9C) || g_input->KeyPressed(0x1C);
-}
-
 } // namespace
 
-CGui_Intro::CGui_Intro() { logoNode.mesh = &logo; }
+CGui_Intro::CGui_Intro() {}
 
 CGui_Intro::~CGui_Intro() {}
 
 bool CGui_Intro::Init() {
-    g_cameraHolder->camera = &camera;
+    camera.Register();
     logo.Load(800.0f, 600.0f, "twk_logo");
-    if (logoNode.transform)
-        logoNode.transform->SetPosition(400.0f, 300.0f, 0.0f);
+    logo.Place(400.0f, 300.0f);
     g_cursor->SetVisible(false);
     holdTimer = 0.0f;
     level = 0.0f;
@@ -63,14 +54,14 @@ void CGui_Intro::Render() {
     if (done)
         return;
     g_gfx->Color4f(level, level, level, 1.0f);
-    logoNode.Draw();
+    logo.Draw();
 }
 
 void CGui_Intro::Update(ActionBuffer* actions, float step) {
     (void)actions;
     if (done)
         return;
-    if (SkipPressed()) {
+    if (CommonPress()) {
         skipRequested = true;
         return;
     }
@@ -86,7 +77,7 @@ void CGui_Intro::Update(ActionBuffer* actions, float step) {
         level -= step * kFadeOutRate;
         if (level < 0.0f) {
             g_cursor->SetVisible(true);
-            logo.ClearTextures();
+            logo.sprite.ClearTextures();
             done = true;
             g_engine->BroadcastMessage(MSGMASK_GUI, MSG_SHOW_MAIN_MENU, nullptr);
             g_gfx->GetTextureManager()->LogStats(false);

@@ -1,10 +1,8 @@
 // CGui_Intro: fades the maker's logo in and out, loads the music and enters every other state.
 #pragma once
 
-#include "camera.h"
 #include "engine_state.h"
-#include "scene_node.h"
-#include "sprite.h"
+#include "screen.h"
 
 constexpr int INTRO_STATE_COUNT = 12;
 // The states the intro enters, in the order that fixes their slots for the rest of the run.
@@ -15,16 +13,15 @@ public:
     CGui_Intro();
     ~CGui_Intro() override;
     bool Init() override;
-    void Exit() override {}
+    void Exit() override { camera.Release(); }
     const char* GetName() override { return "CGui_Intro"; }
     void Render() override;
     // Until it is done the states after it are neither updated nor drawn.
     bool IsExclusive() override { return !done; }
     void Update(ActionBuffer* actions, float step) override;
 
-    CCamera camera;
-    CSprite logo;
-    CSceneNode logoNode;
+    CScreenCamera camera;
+    CPicture logo;
     float holdTimer = 0.0f;
     float level = 0.0f; // brightness, 0 to 1
     bool fadingIn = false;

@@ -5,25 +5,17 @@
 #include "game_globals.h"
 #include "game_messages.h"
 #include "gfx_interface.h"
+#include "language.h"
 #include "sound_interface.h"
-#include "transform.h"
 
 namespace {
 
 constexpr float kFullVolume = 100.0f;
 constexpr float kFadePerSecond = 50.0f; // silent two seconds after play begins
 
-void Place(CSceneNode* node, float x, float y) {
-    if (node->transform)
-        node->transform->SetPosition(x, y, 0.0f);
-}
-
 } // namespace
 
-CGui_Logga::CGui_Logga() {
-    logoNode.mesh = &logo;
-    bannerNode.mesh = &banner;
-}
+CGui_Logga::CGui_Logga() {}
 
 CGui_Logga::~CGui_Logga() {}
 
@@ -48,13 +40,11 @@ bool CGui_Logga::OnEscape() {
 
 bool CGui_Logga::Init() {
     menuActive = true;
-    logo.Load(512.0f, 64.0f, "logga");
-    logo.SetBlend(true);
-    Place(&logoNode, 400.0f, 40.0f);
-    banner.Load(512.0f, 32.0f, g_engine->GetLanguage() == 1 ? "10000_swe" : "10000");
-    banner.SetBlend(true);
-    banner.SetBlendFunc(GFX_ONE, GFX_ONE_MINUS_SRC_ALPHA);
-    Place(&bannerNode, 400.0f, 585.0f);
+    logo.Load(512.0f, 64.0f, "logga", true);
+    logo.Place(400.0f, 40.0f);
+    banner.Load(512.0f, 32.0f, ByLanguage("10000", "10000_swe"), true);
+    banner.sprite.SetBlendFunc(GFX_ONE, GFX_ONE_MINUS_SRC_ALPHA);
+    banner.Place(400.0f, 585.0f);
     // The intro starts the module when its fade-out begins, so the first main menu finds it on.
     musicOn = true;
     volume = kFullVolume;
@@ -99,8 +89,8 @@ void CGui_Logga::Render() {
     if (!shown)
         return;
     g_gfx->Color4f(1.0f, 1.0f, 1.0f, 1.0f);
-    logoNode.Draw();
-    bannerNode.Draw();
+    logo.Draw();
+    banner.Draw();
 }
 
 void CGui_Logga::Update(ActionBuffer* actions, float step) {

@@ -2,11 +2,9 @@
 // Escape at the main menu, which ends the program.
 #pragma once
 
-#include "engine_state.h"
-#include "scene_node.h"
-#include "sprite.h"
+#include "screen.h"
 
-class CGui_Logga : public IEngineState {
+class CGui_Logga : public CScreen {
 public:
     CGui_Logga();
     ~CGui_Logga() override;
@@ -24,11 +22,8 @@ public:
     // Fades the music out while hidden.
     void Update(ActionBuffer* actions, float step) override;
 
-    CSprite logo;
-    CSceneNode logoNode;
-    CSprite banner;
-    CSceneNode bannerNode;
-    bool shown = false;
+    CPicture logo;
+    CPicture banner;
     bool menuActive = false;
     bool musicOn = false;
     float volume = 0.0f; // 0 to 100

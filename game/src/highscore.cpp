@@ -5,6 +5,7 @@
 #include "file_interface.h"
 #include "game_globals.h"
 #include "game_settings.h"
+#include "le_fields.h"
 #include "log_interface.h"
 #include "platform/win32.h"
 
@@ -33,18 +34,6 @@ template <size_t N> HighscoreText FieldText(const char (&field)[N]) {
     return out;
 }
 
-void PutU32(uint8_t* out, uint32_t v) {
-    out[0] = static_cast<uint8_t>(v);
-    out[1] = static_cast<uint8_t>(v >> 8);
-    out[2] = static_cast<uint8_t>(v >> 16);
-    out[3] = static_cast<uint8_t>(v >> 24);
-}
-
-uint32_t GetU32(const uint8_t* in) {
-    return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
-           static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[3]) << 24;
-}
-
 void FillEntry(HighscoreEntry* entry, const char* name, size_t nameLength, uint32_t score,
                uint32_t level) {
     std::memset(entry->name, 0, sizeof entry->name);
@@ -70,25 +59,25 @@ HighscoreText HighscoreEntry::GetOnlineName() const { return FieldText(onlineNam
 void WriteHighscoreRecord(const HighscoreEntry& entry, uint8_t* out) {
     std::memcpy(out + 0, entry.name, 19);
     std::memcpy(out + 19, entry.onlineName, 21);
-    PutU32(out + 40, entry.nameCheck);
-    PutU32(out + 44, entry.score);
-    PutU32(out + 48, entry.scoreCheck);
-    PutU32(out + 52, entry.level);
+    WriteLE32(out + 40, entry.nameCheck);
+    WriteLE32(out + 44, entry.score);
+    WriteLE32(out + 48, entry.scoreCheck);
+    WriteLE32(out + 52, entry.level);
     out[56] = entry.uploaded;
     std::memcpy(out + 57, entry.reserved, 3);
-    PutU32(out + 60, static_cast<uint32_t>(entry.onlineId));
+    WriteLE32(out + 60, static_cast<uint32_t>(entry.onlineId));
 }
 
 void ReadHighscoreRecord(const uint8_t* in, HighscoreEntry* entry) {
     std::memcpy(entry->name, in + 0, 19);
     std::memcpy(entry->onlineName, in + 19, 21);
-    entry->nameCheck = GetU32(in + 40);
-    entry->score = GetU32(in + 44);
-    entry->scoreCheck = GetU32(in + 48);
-    entry->level = GetU32(in + 52);
+    entry->nameCheck = ReadLE32(in + 40);
+    entry->score = ReadLE32(in + 44);
+    entry->scoreCheck = ReadLE32(in + 48);
+    entry->level = ReadLE32(in + 52);
     entry->uploaded = in[56];
     std::memcpy(entry->reserved, in + 57, 3);
-    entry->onlineId = static_cast<int32_t>(GetU32(in + 60));
+    entry->onlineId = static_cast<int32_t>(ReadLE32(in + 60));
 }
 
 CHighscore::CHighscore() { std::memset(entries, 0, sizeof entries); }

@@ -4,8 +4,10 @@
 #include "cursor_interface.h"
 #include "font_interface.h"
 #include "game_globals.h"
+#include "game_keys.h"
 #include "gfx_interface.h"
 #include "input_interface.h"
+#include "screen.h"
 #include "transform.h"
 
 #include <cmath>
@@ -19,11 +21,6 @@ constexpr float kKeyboardModeSlack = 10.0f;
 constexpr float kBlinkPeriod = 0.5f;
 
 const float kNoPosition[3] = {0.0f, 0.0f, 0.0f};
-
-void Place(CSceneNode* node, float x, float y) {
-    if (node->transform)
-        node->transform->SetPosition(x, y, 0.0f);
-}
 
 } // namespace
 
@@ -45,7 +42,7 @@ void CMenu::SetItemText(int item, const char* text) {
     if (item < 0 || item >= m_layout.itemCount)
         return;
     m_items[item].text = text;
-    m_items[item].x = (800 - (g_font && text ? g_font->GetTextWidth(text) : 0)) / 2;
+    m_items[item].x = CentredTextX(text);
 }
 
 void CMenu::Reset(int item) {
@@ -98,12 +95,12 @@ bool CMenu::Steer() {
     }
     if (clicked && HitTest() >= 0)
         return true;
-    if (g_input->KeyPressed(MENU_KEY_DOWN))
+    if (g_input->KeyPressed(KEY_DOWN))
         Step(1);
-    if (g_input->KeyPressed(MENU_KEY_UP))
+    if (g_input->KeyPressed(KEY_UP))
         Step(-1);
-    return g_input->KeyPressed(MENU_KEY_SPACE) || g_input->KeyPressed(MENU_KEY_NUMPAD_ENTER) ||
-           g_input->KeyPressed(MENU_KEY_RETURN);
+    return g_input->KeyPressed(KEY_SPACE) || g_input->KeyPressed(KEY_NUMPAD_ENTER) ||
+           g_input->KeyPressed(KEY_RETURN);
 }
 
 void CMenu::Blink(float step) {

@@ -2,40 +2,9 @@
 // mouse hover and click, arrow keys with keyboard mode, Space and Enter.
 #pragma once
 
+#include "menu_layout.h"
 #include "scene_node.h"
 #include "sprite.h"
-
-#include <cstdint>
-
-constexpr int MENU_MAX_ITEMS = 4;
-
-// Mouse buttons a menu takes clicks from.
-enum MenuButtons : uint32_t {
-    MENU_LEFT_BUTTON = 1u << 0,
-    MENU_RIGHT_BUTTON = 1u << 1,
-};
-
-// What sets one menu apart from another.
-struct MenuLayout {
-    int itemCount;
-    float bandLeft; // hits lie strictly between bandLeft and bandRight
-    float bandRight;
-    float centres[MENU_MAX_ITEMS]; // y of each item's centre; its text top lies 25 above
-    float hoverLeftX;              // marker x at start and after the mouse selects
-    float hoverRightX;
-    float arrowLeftX; // marker x after an arrow key selects
-    float arrowRightX;
-    uint32_t clickButtons; // MenuButtons
-};
-
-// DirectInput codes of the keys a menu reads.
-enum MenuKey : int {
-    MENU_KEY_RETURN = 0x1C,
-    MENU_KEY_SPACE = 0x39,
-    MENU_KEY_NUMPAD_ENTER = 0x9C,
-    MENU_KEY_UP = 0xC8,
-    MENU_KEY_DOWN = 0xD0,
-};
 
 class CMenu {
 public:

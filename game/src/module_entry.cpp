@@ -1,7 +1,8 @@
 // The module's three exported entry points.
+#include "game_module_interface.h"
+
 #include "engine_interface.h"
 #include "game_module.h"
-#include "module_export.h"
 
 MODULE_EXPORT bool InitGameDLL(IEngine* engine) { return GameModule_Init(engine); }
 

@@ -2,7 +2,6 @@
 #include "easel.h"
 
 #include "engine_interface.h"
-#include "module_export.h"
 #include "tga_reader.h"
 
 #include <new>

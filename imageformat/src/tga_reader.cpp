@@ -1,6 +1,8 @@
 // The TGA subset the easel reads: header, id field, colour map, and the three pixel paths.
 #include "tga_reader.h"
 
+#include "le_fields.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -25,17 +27,15 @@ struct TgaHeader {
     uint8_t depth;
 };
 
-uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-
 TgaHeader ParseHeader(const uint8_t* h) {
     TgaHeader header;
     header.idLength = h[0];
     header.colourMapType = h[1];
     header.imageType = h[2];
-    header.colourMapLength = ReadU16(h + 5);
+    header.colourMapLength = ReadLE16(h + 5);
     header.colourMapEntryBits = h[7];
-    header.width = ReadU16(h + 12);
-    header.height = ReadU16(h + 14);
+    header.width = ReadLE16(h + 12);
+    header.height = ReadLE16(h + 14);
     header.depth = h[16];
     return header;
 }
@@ -60,7 +60,7 @@ void ReadWords(IFile* file, uint8_t* pixels, int width, int height) {
         const bool ok = file->Read(row.data(), int(row.size()));
         uint8_t* dest = pixels + size_t(y) * width * 3;
         for (int x = 0; x < width; ++x) {
-            const uint16_t p = ReadU16(&row[size_t(x) * 2]);
+            const uint16_t p = ReadLE16(&row[size_t(x) * 2]);
             dest[0] = uint8_t((p >> 7) & 0xF8);
             dest[1] = uint8_t((p >> 2) & 0xF8);
             dest[2] = uint8_t((p & 0x1F) << 3);

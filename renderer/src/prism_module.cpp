@@ -1,6 +1,5 @@
 // The renderer module's one export.
 #include "gfx_interface.h"
-#include "module_export.h"
 #include "prism.h"
 #include "prism_globals.h"
 

@@ -2,7 +2,6 @@
 #include "chime.h"
 
 #include "engine_interface.h"
-#include "module_export.h"
 
 #include <new>
 

@@ -1,6 +1,7 @@
 // The game font: texture and metrics agree glyph by glyph, the characters the game prints are
 // there, and every fixed text of the screens fits its line and clears its menu markers.
 #include "asset_files.h"
+#include "screen_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -112,82 +113,79 @@ TEST_F(DataFont, CapitalsAreCentredWhereMenusCentreTheirItems) {
 }
 
 struct Line {
-    const char* text; // Latin-1
+    std::string name; // unique: the screen, the line and the markers' places
+    std::string text; // Latin-1
     int size;
     int markerLeft, markerRight; // 0: a plain centred line
 };
 
 void PrintTo(const Line& l, std::ostream* os) { *os << '"' << l.text << "\" at " << l.size; }
 
-// Every fixed text of the screens, English and Swedish, at the size it is drawn, with the
-// x of the 30-px package markers beside it where it is a menu item.
-const Line kLines[] = {
-    {"LOW AMMO WARNING", 50, 0, 0},
-    {"VARNING - LITE AMMUNITION!", 50, 0, 0},
-    {"LEVEL 99", 50, 0, 0},
-    {"BANA 99", 50, 0, 0},
-    {"10 x POINTS", 50, 0, 0},
-    {"10 x PO\xC4NG", 50, 0, 0},
-    {"BONUS POINTS", 50, 0, 0},
-    {"BONUSPO\xC4NG", 50, 0, 0},
-    {"CHOOSE LANGUAGE / V\xC4LJ SPR\xC5K", 50, 0, 0},
-    {"ENGLISH", 50, 280, 520},
-    {"SVENSKA", 50, 280, 520},
-    {"ENGLISH", 50, 220, 580},
-    {"SVENSKA", 50, 220, 580},
-    {"PLAY", 50, 180, 620},
-    {"GO TO WEB", 50, 180, 620},
-    {"ONLINE HIGH SCORE", 50, 180, 620},
-    {"EXIT", 50, 180, 620},
-    {"SPELA", 50, 180, 620},
-    {"BES\xD6K V\xC5R HEMSIDA", 50, 180, 620},
-    {"INTERNET TOPPLISTA", 50, 180, 620},
-    {"AVSLUTA", 50, 180, 620},
-    {"RESUME GAME", 50, 220, 580},
-    {"CANCEL GAME", 50, 220, 580},
-    {"EXIT GAME", 50, 220, 580},
-    {"FORTS\xC4TT SPELA", 50, 220, 580},
-    {"AVBRYT RUNDA", 50, 220, 580},
-    {"AVSLUTA SPELET", 50, 220, 580},
-    {"ENTER YOUR NAME", 50, 0, 0},
-    {"SKRIV IN DITT NAMN", 50, 0, 0},
-    {"AND THEN PRESS LEFT MOUSE BUTTON", 30, 0, 0},
-    {"OCH TRYCK SEN P\xC5 V\xC4NSTER MUSKNAPP", 30, 0, 0},
-    {"ENTER YOUR ONLINE NAME", 50, 0, 0},
-    {"SKRIV IN DITT INTERNET-NAMN", 50, 0, 0},
-    {"YOUR ONLINE HIGH SCORE POSITION", 30, 0, 0},
-    {"DIN PLACERING P\xC5 INTERNET-TOPPLISTAN", 30, 0, 0},
-    {"INITIALIZING", 50, 0, 0},
-    {"F\xD6RBEREDER", 50, 0, 0},
-    {"UPLOADING", 50, 0, 0},
-    {"LADDAR UPP PO\xC4NG", 50, 0, 0},
-    {"NO NEW SCORE TO UPLOAD", 50, 0, 0},
-    {"ONLY YOUR HIGHEST SCORE WILL BE UPLOADED", 30, 0, 0},
-    {"DET FINNS INGA NYA PO\xC4NG", 50, 0, 0},
-    {"ENDAST ER H\xD6GSTA PO\xC4NG LADDAS UPP", 30, 0, 0},
-    {"SERVER RETURNED ERROR", 50, 0, 0},
-    {"SERVERN RETURNERADE ETT FEL", 50, 0, 0},
-    {"SERVER NOT FOUND", 50, 0, 0},
-    {"KAN INTE HITTA SERVERN", 50, 0, 0},
-    {"NO CURRENT HIGH SCORE FOUND", 50, 0, 0},
-    {"THE NUMBER OF ONLINE HIGH SCORES IS LIMITED", 30, 0, 0},
-    {"DU HAR INGEN AKTUELL PLACERING", 50, 0, 0},
-    {"ENDAST ETT BEGR\xC4NSAT ANTAL PO\xC4NG SPARAS", 30, 0, 0},
-    {"UNKNOWN ERROR", 50, 0, 0},
-    {"OK\xC4NT FEL", 50, 0, 0},
-    {"VIEW FULL LIST ONLINE", 50, 140, 660},
-    {"RETURN TO MAIN MENU", 50, 140, 660},
-    {"SE HELA TOPPLISTAN", 50, 140, 660},
-    {"G\xC5 TILL HUVUDMENYN", 50, 140, 660},
-};
+void AddMenu(std::vector<Line>* lines, const char* menu, const MenuLayout& layout,
+             const char* const* texts, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::string name = std::string(menu) + "_" + std::to_string(i);
+        lines->push_back(
+            {name + "_hover", texts[i], 50, int(layout.hoverLeftX), int(layout.hoverRightX)});
+        if (layout.arrowLeftX != layout.hoverLeftX || layout.arrowRightX != layout.hoverRightX)
+            lines->push_back(
+                {name + "_arrows", texts[i], 50, int(layout.arrowLeftX), int(layout.arrowRightX)});
+    }
+}
+
+void AddLine(std::vector<Line>* lines, const std::string& name, const std::string& text, int size) {
+    lines->push_back({name, text, size, 0, 0});
+}
+
+// Every fixed text of the screens, English and Swedish, from the game's own tables, at the size
+// it is drawn, with the x of the 30-px package markers beside it where it is a menu item.
+std::vector<Line> ScreenLines() {
+    std::vector<Line> lines;
+    const char* const language[2] = {"english", "swedish"};
+    AddLine(&lines, "language_title", g_chooseLanguageTexts[0], 50);
+    AddMenu(&lines, "language", g_languageMenuLayout, g_chooseLanguageTexts + 1, 2);
+    for (int l = 0; l < 2; ++l) {
+        const std::string in = std::string("_") + language[l];
+        AddMenu(&lines, ("main" + in).c_str(), g_mainMenuLayout,
+                g_mainMenuTexts + l * MAIN_MENU_ITEMS, MAIN_MENU_ITEMS);
+        AddMenu(&lines, ("escape" + in).c_str(), g_escapeMenuLayout,
+                g_escapeMenuTexts + l * ESCAPE_MENU_ITEMS, ESCAPE_MENU_ITEMS);
+        const ScreenLine* online = g_onlineHighscoreLines + l * ONLINE_LINE_COUNT;
+        const char* const buttons[2] = {online[ONLINE_BUTTON_VIEW_LIST].text,
+                                        online[ONLINE_BUTTON_MAIN_MENU].text};
+        AddMenu(&lines, ("online" + in).c_str(), g_onlineButtonsLayout, buttons, 2);
+        for (int i = ONLINE_TITLE; i <= ONLINE_POSITION_HEADING; ++i)
+            AddLine(&lines, "online_line_" + std::to_string(i) + in, online[i].text,
+                    online[i].size);
+        for (int code = 0; code < ONLINE_STATUS_COUNT; ++code) {
+            const StatusTexts& status = g_onlineStatusTexts[l * ONLINE_STATUS_COUNT + code];
+            const std::string name = "online_status_" + std::to_string(code);
+            if (status.line1)
+                AddLine(&lines, name + "_line1" + in, status.line1, 50);
+            if (status.line2)
+                AddLine(&lines, name + "_line2" + in, status.line2, ONLINE_STATUS_LINE2_SIZE);
+        }
+        AddLine(&lines, "scoreboard_low_ammo" + in, g_scoreboardTexts[l], 50);
+        AddLine(&lines, "new_level_title" + in,
+                g_newLevelTexts[l * 2 + NEW_LEVEL_TITLE_PREFIX] + std::string("99"), 50);
+        AddLine(&lines, "new_level_points" + in,
+                "10" + std::string(g_newLevelTexts[l * 2 + NEW_LEVEL_POINTS_SUFFIX]), 50);
+        AddLine(&lines, "bonus_tally_title" + in, g_bonusTallyTexts[l], 50);
+        for (int i = ENTER_HIGHSCORE_TITLE; i <= ENTER_HIGHSCORE_HINT; ++i) {
+            const ScreenLine& line = g_enterHighscoreLines[l * 2 + i];
+            AddLine(&lines, "enter_highscore_" + std::to_string(i) + in, line.text, line.size);
+        }
+    }
+    return lines;
+}
 
 class DataScreenText : public DataFont, public ::testing::WithParamInterface<Line> {};
 
 TEST_P(DataScreenText, FitsTheScreenAndClearsItsMarkers) {
     const Line& line = GetParam();
-    for (unsigned char c : std::string(line.text))
+    for (unsigned char c : line.text)
         EXPECT_TRUE(c == ' ' || metrics[c].width > 0) << "no glyph for " << (int)c;
-    const int width = TextWidth(metrics, line.text, line.size);
+    const int width = TextWidth(metrics, line.text.c_str(), line.size);
     const int left = (800 - width) / 2;
     EXPECT_GE(left, 0) << "wider than the screen: " << width;
     if (line.markerLeft != 0) {
@@ -197,6 +195,9 @@ TEST_P(DataScreenText, FitsTheScreenAndClearsItsMarkers) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DataScreenText, ::testing::ValuesIn(kLines));
+INSTANTIATE_TEST_SUITE_P(Screens, DataScreenText, ::testing::ValuesIn(ScreenLines()),
+                         [](const ::testing::TestParamInfo<Line>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace

@@ -117,20 +117,10 @@ protected:
     // Waits until the log holds a line that passes the test, after line index from.
     int WaitForLine(const std::function<bool(const std::string&)>& test, size_t from = 0,
                     double seconds = kTimeout) {
-        const auto until =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            const std::vector<std::string> lines = Log();
-            for (size_t i = from; i < lines.size(); ++i) {
-                if (test(lines[i]))
-                    return (int)i;
-            }
-            if (!Running() || std::chrono::steady_clock::now() > until) {
-                ADD_FAILURE() << "no such log line appeared";
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        const int line = WaitForLogLine(dir / "log.txt", test, seconds, &m_program, from);
+        if (line < 0)
+            ADD_FAILURE() << "no such log line appeared";
+        return line;
     }
 
     int WaitForPrefix(const std::string& prefix, size_t from = 0) {

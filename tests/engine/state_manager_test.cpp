@@ -31,7 +31,7 @@ int g_alive = 0;
 class JournalState : public IEngineState {
 public:
     JournalState(int id, const Behaviour& behaviour)
-        : m_id(id), m_name("S" + std::to_string(id)), m_behaviour(behaviour) {
+        : m_name("S" + std::to_string(id)), m_behaviour(behaviour) {
         ++g_alive;
     }
     ~JournalState() override {
@@ -68,7 +68,6 @@ public:
 private:
     void Note(const std::string& what) { g_journal.push_back(m_name + " " + what); }
 
-    int m_id;
     std::string m_name;
     Behaviour m_behaviour;
 };

@@ -84,18 +84,7 @@ protected:
 
     // Waits for a line that passes the test; its index, or -1 when none came while it ran.
     int WaitForLine(const std::function<bool(const std::string&)>& test) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kTimeout);
-        for (;;) {
-            bool running = Running();
-            std::vector<std::string> lines = Log();
-            for (size_t i = 0; i < lines.size(); ++i) {
-                if (test(lines[i]))
-                    return int(i);
-            }
-            if (!running || std::chrono::steady_clock::now() > until)
-                return -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        return WaitForLogLine(dir / "log.txt", test, kTimeout, &m_program);
     }
 
     // The member lines that follow the archive's "Added" line.

@@ -40,37 +40,40 @@ protected:
 
 } // namespace
 
-TEST_F(SoundStateTest, AddsTheTwentyTwoSamplesAndDeletesThemInReverse) {
+TEST(SoundSamples, AreTheTwentyTwoIdsInAscendingOrderWithoutEight) {
+    ASSERT_EQ(SOUND_SAMPLE_COUNT, 22);
+    for (int i = 1; i < SOUND_SAMPLE_COUNT; ++i)
+        EXPECT_LT(g_soundSamples[i - 1].id, g_soundSamples[i].id) << i;
+    EXPECT_EQ(g_soundSamples[0].id, 1);
+    EXPECT_EQ(g_soundSamples[SOUND_SAMPLE_COUNT - 1].id, 23);
+    for (const SoundSample& sample : g_soundSamples) {
+        EXPECT_NE(sample.id, MSG_LOW_AMMO_SOUND_OFF) << "8 only stops the warning";
+        EXPECT_GE(sample.maxPlaybacks, 1) << sample.name;
+    }
+    // A few rows as the game fixes them.
+    const SoundSample& launch = g_soundSamples[0];
+    EXPECT_STREQ(launch.name, "launch_rocket");
+    EXPECT_EQ(launch.maxPlaybacks, 4);
+    const SoundSample& multiple = g_soundSamples[16];
+    EXPECT_EQ(multiple.id, SND_MULTIPLE_HIT_BONUS);
+    EXPECT_STREQ(multiple.name, "multiple_hit_bonus");
+    EXPECT_EQ(multiple.maxPlaybacks, 6);
+    EXPECT_STREQ(g_soundSamples[SOUND_SAMPLE_COUNT - 1].name, "no_ammo");
+}
+
+TEST_F(SoundStateTest, AddsTheSamplesInOrderAndDeletesThemInReverse) {
     EXPECT_TRUE(state.Init());
-    const std::vector<std::string> added = {"Sfx_Add 1 launch_rocket 4",
-                                            "Sfx_Add 2 bonus_tick 1",
-                                            "Sfx_Add 3 paket_explode 3",
-                                            "Sfx_Add 4 player_rocket_explode 5",
-                                            "Sfx_Add 5 enemy_missile_explode 5",
-                                            "Sfx_Add 6 rocket_tower_explode 2",
-                                            "Sfx_Add 7 low_ammo_warning 1",
-                                            "Sfx_Add 9 missile 1",
-                                            "Sfx_Add 10 gameover 1",
-                                            "Sfx_Add 11 player_got_bonus_paket 1",
-                                            "Sfx_Add 12 player_used_bonus_paket 1",
-                                            "Sfx_Add 13 missile_split 4",
-                                            "Sfx_Add 14 ny_bonus_kommer_fram 1",
-                                            "Sfx_Add 15 player_missed_bonus 1",
-                                            "Sfx_Add 16 player_got_bonus 1",
-                                            "Sfx_Add 17 shield_got_hit 2",
-                                            "Sfx_Add 18 multiple_hit_bonus 6",
-                                            "Sfx_Add 19 rymdskepp_arrives 1",
-                                            "Sfx_Add 20 rymdskepp_explode 2",
-                                            "Sfx_Add 21 highscore 1",
-                                            "Sfx_Add 22 ufo_fire_missile 2",
-                                            "Sfx_Add 23 no_ammo 2"};
+    std::vector<std::string> added;
+    std::vector<std::string> deleted;
+    for (const SoundSample& sample : g_soundSamples) {
+        added.push_back("Sfx_Add " + std::to_string(sample.id) + " " + sample.name + " " +
+                        std::to_string(sample.maxPlaybacks));
+        deleted.insert(deleted.begin(), "Sfx_Delete " + std::to_string(sample.id));
+    }
     EXPECT_EQ(sound.calls, added);
 
     sound.calls.clear();
     state.Exit();
-    std::vector<std::string> deleted;
-    for (int id : {23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 7, 6, 5, 4, 3, 2, 1})
-        deleted.push_back("Sfx_Delete " + std::to_string(id));
     EXPECT_EQ(sound.calls, deleted);
 }
 

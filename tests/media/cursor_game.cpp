@@ -2,7 +2,7 @@
 // first state shows a 32-pixel cursor whose hot spot is its centre and logs the hot spot each
 // time it changes.
 #include "engine_interface.h"
-#include "module_export.h"
+#include "game_module_interface.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // come from the build; each Load is logged, so a test sees which format read which file.
 #include "engine_interface.h"
 #include "image_format_interface.h"
-#include "module_export.h"
 
 #include <new>
 

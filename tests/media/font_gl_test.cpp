@@ -140,8 +140,8 @@ TEST_F(FontGlTest, Latin1LettersShowTheirCells) {
 // A glyph with before 2, width 20, after 2 at 50 x 50 on a 32-pixel font: 31 pixels wide,
 // 2 after the pen, and the next one 37 further on.
 TEST_F(FontGlTest, ScaledProportionalGlyphsLandWhereTheirMetricsSay) {
-    metrics.records['A'] = {int16_t(('A' % 16) * 32), 2, 20, 2};
-    metrics.records['B'] = {int16_t(('B' % 16) * 32), 5, 10, 0};
+    metrics.records[int('A')] = {int16_t(('A' % 16) * 32), 2, 20, 2};
+    metrics.records[int('B')] = {int16_t(('B' % 16) * 32), 5, 10, 0};
     ASSERT_TRUE(metrics.Write(dir.File("glyphs.dat")));
     const FontDesc desc = MakeFontDesc("glyphs", "glyphs.dat", 32, 32, 16, 16, 0, 1);
     font = fonts.CreateFont(&desc);

@@ -82,8 +82,9 @@ protected:
 
     // Polls the log until the line is there or the program has ended.
     bool WaitForLine(const std::string& line) {
-        PollFor(kTimeout, [&] { return HasLine(line) || !m_program.Running(); });
-        return HasLine(line);
+        return WaitForLogLine(
+                   m_dir / "log.txt", [&](const std::string& l) { return l == line; }, kTimeout,
+                   &m_program) >= 0;
     }
 
     int WaitForExit() {

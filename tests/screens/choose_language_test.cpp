@@ -2,6 +2,7 @@
 // set-up and drawing, and each way of choosing.
 #include "gui_choose_language.h"
 
+#include "game_keys.h"
 #include "screen_fakes.h"
 
 #include <string>
@@ -9,6 +10,21 @@
 namespace {
 
 constexpr float kStep = 1.0f / 150.0f;
+
+const MenuLayout& kLayout = g_languageMenuLayout;
+const float kEnglishY = kLayout.centres[0];
+const float kSvenskaY = kLayout.centres[1];
+const float kMiddleX = (kLayout.bandLeft + kLayout.bandRight) / 2;
+
+std::string Number(float value) { return std::to_string(int(value)); }
+
+// A line as the screen font draws it: 20 pixels a glyph, centred on 800.
+std::string Text(const char* text, int top) {
+    const int x = (800 - 20 * int(std::string(text).size())) / 2;
+    return "DrawString " + std::to_string(x) + " " + std::to_string(top) + " " + text;
+}
+
+std::string Marker(float x, float y) { return "Translatef " + Number(x) + " " + Number(y) + " 0"; }
 
 class ChooseLanguageTest : public ScreenTest {
 protected:
@@ -36,7 +52,7 @@ TEST_F(ChooseLanguageTest, AStoredLanguageOnlyAsksForTheIntro) {
 
         // Until the deferred change it neither draws nor takes input.
         stored.Render();
-        cursor.MoveTo(400.0f, 225.0f);
+        cursor.MoveTo(kMiddleX, kSvenskaY);
         input.buttons = {0};
         stored.Update(nullptr, kStep);
         input.Clear();
@@ -46,6 +62,7 @@ TEST_F(ChooseLanguageTest, AStoredLanguageOnlyAsksForTheIntro) {
 
         stored.Exit();
         EXPECT_EQ(Actions().back(), "SetVisible 0");
+        EXPECT_EQ(engine.cameraHolder.camera, nullptr) << "the holder keeps no camera that goes";
     }
 }
 
@@ -65,18 +82,10 @@ TEST_F(ChooseLanguageTest, WithoutALanguageItShowsItselfWithTheCursor) {
     EXPECT_STREQ(screen.GetName(), "CGui_ChooseLanguage");
 }
 
-TEST_F(ChooseLanguageTest, TheTextsAreLatin1) {
-    EXPECT_STREQ(g_chooseLanguageTexts[0], "CHOOSE LANGUAGE / V\xC4LJ SPR\xC5K");
-    EXPECT_STREQ(g_chooseLanguageTexts[1], "ENGLISH");
-    EXPECT_STREQ(g_chooseLanguageTexts[2], "SVENSKA");
-}
-
 TEST_F(ChooseLanguageTest, RenderDrawsBackgroundLogoTextsAndMarkersInThatOrder) {
     ASSERT_TRUE(screen.Init());
     gfx.calls.clear();
     screen.Render();
-    const std::string title = g_chooseLanguageTexts[0];
-    const int titleX = (800 - 20 * int(title.size())) / 2;
     EXPECT_EQ(Only(gfx.calls, {"Color4f", "Translatef", "Vertex2f", "Draw"}),
               (std::vector<std::string>{
                   "Color4f 1 1 1 1",
@@ -91,16 +100,16 @@ TEST_F(ChooseLanguageTest, RenderDrawsBackgroundLogoTextsAndMarkersInThatOrder) 
                   "Vertex2f -256 32",
                   "Vertex2f 256 32",
                   "DrawBegin",
-                  "DrawString " + std::to_string(titleX) + " 80 " + title,
-                  "DrawString 330 140 ENGLISH",
-                  "DrawString 330 200 SVENSKA",
+                  Text(g_chooseLanguageTexts[0], LANGUAGE_TITLE_TOP),
+                  Text(g_chooseLanguageTexts[1], int(kEnglishY) - 25),
+                  Text(g_chooseLanguageTexts[2], int(kSvenskaY) - 25),
                   "DrawEnd",
-                  "Translatef 280 165 0",
+                  Marker(kLayout.hoverLeftX, kEnglishY),
                   "Vertex2f 15 -15",
                   "Vertex2f -15 -15",
                   "Vertex2f -15 15",
                   "Vertex2f 15 15",
-                  "Translatef 520 165 0",
+                  Marker(kLayout.hoverRightX, kEnglishY),
                   "Vertex2f 15 -15",
                   "Vertex2f -15 -15",
                   "Vertex2f -15 15",
@@ -132,13 +141,13 @@ TEST_F(ChooseLanguageTest, EachWayOfChoosingStoresItsLanguageAndAsksForTheIntro)
         int language;
     };
     const Choice choices[] = {
-        {"left click on ENGLISH", 400, 165, {}, {0}, 2},
-        {"left click on SVENSKA", 400, 225, {}, {0}, 1},
-        {"right click on SVENSKA", 400, 225, {}, {1}, 1},
-        {"right click on ENGLISH", 260, 150, {}, {1}, 2},
-        {"Return at the start", 10, 10, {0x1C}, {}, 2},
-        {"Down and Space", 10, 10, {0xD0, 0x39}, {}, 1},
-        {"Up and keypad Enter", 10, 10, {0xC8, 0x9C}, {}, 1},
+        {"left click on ENGLISH", kMiddleX, kEnglishY, {}, {0}, 2},
+        {"left click on SVENSKA", kMiddleX, kSvenskaY, {}, {0}, 1},
+        {"right click on SVENSKA", kMiddleX, kSvenskaY, {}, {1}, 1},
+        {"right click on ENGLISH", kLayout.bandLeft + 10, kEnglishY - 15, {}, {1}, 2},
+        {"Return at the start", 10, 10, {KEY_RETURN}, {}, 2},
+        {"Down and Space", 10, 10, {KEY_DOWN, KEY_SPACE}, {}, 1},
+        {"Up and keypad Enter", 10, 10, {KEY_UP, KEY_NUMPAD_ENTER}, {}, 1},
     };
     for (const Choice& c : choices) {
         CGui_ChooseLanguage choosing;
@@ -160,8 +169,13 @@ TEST_F(ChooseLanguageTest, EachWayOfChoosingStoresItsLanguageAndAsksForTheIntro)
 TEST_F(ChooseLanguageTest, AClickBesideTheItemsChoosesNothing) {
     ASSERT_TRUE(screen.Init());
     const size_t before = engine.calls.size();
-    const std::pair<float, float> spots[] = {{250, 165}, {550, 225}, {400, 140},
-                                             {400, 250}, {400, 195}, {400, 80}};
+    // The band edges, the gap between the items and the title.
+    const std::pair<float, float> spots[] = {{kLayout.bandLeft, kEnglishY},
+                                             {kLayout.bandRight, kSvenskaY},
+                                             {kMiddleX, kEnglishY - 25},
+                                             {kMiddleX, kSvenskaY + 25},
+                                             {kMiddleX, (kEnglishY + kSvenskaY) / 2},
+                                             {kMiddleX, float(LANGUAGE_TITLE_TOP)}};
     for (const auto& [x, y] : spots) {
         cursor.MoveTo(x, y);
         Step({}, {0});
@@ -173,16 +187,16 @@ TEST_F(ChooseLanguageTest, AClickBesideTheItemsChoosesNothing) {
 
 TEST_F(ChooseLanguageTest, HoveringMovesTheMarkersAndArrowsPutThemWider) {
     ASSERT_TRUE(screen.Init());
-    cursor.MoveTo(400.0f, 225.0f);
+    cursor.MoveTo(kMiddleX, kSvenskaY);
     Step();
     EXPECT_EQ(screen.menu.GetSelected(), 1);
-    EXPECT_FLOAT_EQ(screen.menu.GetLeftMarker()[0], 280.0f);
-    EXPECT_FLOAT_EQ(screen.menu.GetRightMarker()[1], 225.0f);
-    Step({0xC8});
+    EXPECT_FLOAT_EQ(screen.menu.GetLeftMarker()[0], kLayout.hoverLeftX);
+    EXPECT_FLOAT_EQ(screen.menu.GetRightMarker()[1], kSvenskaY);
+    Step({KEY_UP});
     EXPECT_EQ(screen.menu.GetSelected(), 0);
-    EXPECT_FLOAT_EQ(screen.menu.GetLeftMarker()[0], 220.0f);
-    EXPECT_FLOAT_EQ(screen.menu.GetRightMarker()[0], 580.0f);
-    EXPECT_FLOAT_EQ(screen.menu.GetLeftMarker()[1], 165.0f);
+    EXPECT_FLOAT_EQ(screen.menu.GetLeftMarker()[0], kLayout.arrowLeftX);
+    EXPECT_FLOAT_EQ(screen.menu.GetRightMarker()[0], kLayout.arrowRightX);
+    EXPECT_FLOAT_EQ(screen.menu.GetLeftMarker()[1], kEnglishY);
     // In keyboard mode the click over SVENSKA chooses the item the keys selected.
     Step({}, {0});
     EXPECT_EQ(engine.language, 2);

@@ -4,6 +4,7 @@
 #include "archive_picture.h"
 #include "program_run.h"
 #include "screen_looks.h"
+#include "screen_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,12 @@ namespace {
 constexpr double kStartSeconds = 20.0;
 
 // The language choice's layout on the 800 x 600 screen.
-constexpr int kEnglishY = 165;
-constexpr int kSvenskaY = 225;
-constexpr int kHoverLeftX = 280;
-constexpr int kHoverRightX = 520;
-constexpr int kArrowLeftX = 220;
-constexpr int kArrowRightX = 580;
+const int kEnglishY = int(g_languageMenuLayout.centres[0]);
+const int kSvenskaY = int(g_languageMenuLayout.centres[1]);
+const int kHoverLeftX = int(g_languageMenuLayout.hoverLeftX);
+const int kHoverRightX = int(g_languageMenuLayout.hoverRightX);
+const int kArrowLeftX = int(g_languageMenuLayout.arrowLeftX);
+const int kArrowRightX = int(g_languageMenuLayout.arrowRightX);
 
 Box MarkerBox(int x, int y) { return {x - 12, y - 12, x + 12, y + 12}; }
 
@@ -231,8 +232,9 @@ TEST_F(FirstScreensTest, FirstStartChoosesSvenskaThenPlaysTheIntroWithMusicToThe
     EXPECT_FALSE(m.svenskaLeft || m.svenskaRight);
     const CFrame beforeHover = burst.front();
 
-    // The cursor's hot spot starts at (400, 136); SVENSKA's centre is 89 lower.
-    ASSERT_TRUE(CProgramRun::Xdo({"mousemove_relative", "--", "0", "89"}));
+    // The cursor's hot spot starts at (400, 136), straight above SVENSKA's centre.
+    ASSERT_TRUE(
+        CProgramRun::Xdo({"mousemove_relative", "--", "0", std::to_string(kSvenskaY - 136)}));
     ASSERT_TRUE(PollFor(5.0, [&] {
         burst = Burst(1.1);
         m = Blinking(burst, kHoverLeftX, kHoverRightX);

@@ -3,6 +3,7 @@
 #include "gui_intro.h"
 
 #include "game_globals.h"
+#include "game_keys.h"
 #include "screen_fakes.h"
 
 #include <string>
@@ -104,7 +105,7 @@ TEST_F(IntroTest, FadesInHoldsThreeSecondsThenFadesOutToTheMainMenu) {
     // Done: it neither acts nor draws any more.
     const size_t afterEnd = engine.calls.size();
     gfx.calls.clear();
-    Step(kQuarter, {0x39}, {0});
+    Step(kQuarter, {KEY_SPACE}, {0});
     intro.Render();
     EXPECT_EQ(engine.calls.size(), afterEnd);
     EXPECT_TRUE(gfx.calls.empty());
@@ -123,8 +124,11 @@ TEST_F(IntroTest, EveryCommonPressSkipsTheHold) {
         std::set<int> buttons;
     };
     const Press presses[] = {
-        {"left button", {}, {0}}, {"right button", {}, {1}},    {"Space", {0x39}, {}},
-        {"Return", {0x1C}, {}},   {"keypad Enter", {0x9C}, {}},
+        {"left button", {}, {0}},
+        {"right button", {}, {1}},
+        {"Space", {KEY_SPACE}, {}},
+        {"Return", {KEY_RETURN}, {}},
+        {"keypad Enter", {KEY_NUMPAD_ENTER}, {}},
     };
     for (const Press& p : presses) {
         CGui_Intro skipped;
@@ -151,7 +155,7 @@ TEST_F(IntroTest, EveryCommonPressSkipsTheHold) {
 TEST_F(IntroTest, OtherInputDoesNotSkip) {
     for (int i = 0; i < 6; ++i)
         Step(kQuarter);
-    Step(kQuarter, {0x01, 0xD0, 0xC8, 0x1E}, {2, 3});
+    Step(kQuarter, {DIK_ESCAPE, KEY_DOWN, KEY_UP, DIK_A}, {2, 3});
     EXPECT_FALSE(intro.skipRequested);
     EXPECT_FLOAT_EQ(intro.holdTimer, 0.5f);
 }

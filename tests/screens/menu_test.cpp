@@ -2,7 +2,9 @@
 // wrap-around, clicks by button, activation keys, the blink and the drawing.
 #include "menu.h"
 
+#include "game_keys.h"
 #include "screen_fakes.h"
+#include "screen_tables.h"
 
 #include <string>
 
@@ -17,37 +19,13 @@ struct MenuCase {
 };
 
 const MenuCase kMenus[] = {
-    {"language choice",
-     {2,
-      250.0f,
-      550.0f,
-      {165.0f, 225.0f},
-      280.0f,
-      520.0f,
-      220.0f,
-      580.0f,
-      MENU_LEFT_BUTTON | MENU_RIGHT_BUTTON}},
-    {"escape menu",
-     {3,
-      200.0f,
-      600.0f,
-      {105.0f, 155.0f, 205.0f},
-      220.0f,
-      580.0f,
-      220.0f,
-      580.0f,
-      MENU_LEFT_BUTTON}},
-    {"main menu",
-     {4,
-      200.0f,
-      600.0f,
-      {305.0f, 355.0f, 405.0f, 455.0f},
-      180.0f,
-      620.0f,
-      180.0f,
-      620.0f,
-      MENU_LEFT_BUTTON}},
+    {"language choice", g_languageMenuLayout},
+    {"escape menu", g_escapeMenuLayout},
+    {"main menu", g_mainMenuLayout},
+    {"online buttons", g_onlineButtonsLayout},
 };
+
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuTest : public ScreenTest, public ::testing::WithParamInterface<MenuCase> {
 protected:
@@ -139,23 +117,23 @@ TEST_P(MenuTest, HoverSelectsAnotherItemAndRestartsTheBlink) {
 
 TEST_P(MenuTest, ArrowKeysWrapAroundAndPlaceTheMarkersAtTheirOwnX) {
     const MenuLayout& layout = Layout();
-    Step({MENU_KEY_UP});
+    Step({KEY_UP});
     ExpectMarkers(Last(), layout.arrowLeftX, layout.arrowRightX);
     EXPECT_TRUE(menu->IsKeyboardMode());
-    Step({MENU_KEY_DOWN});
+    Step({KEY_DOWN});
     ExpectMarkers(0, layout.arrowLeftX, layout.arrowRightX);
     for (int item = 1; item <= Last(); ++item) {
-        Step({MENU_KEY_DOWN});
+        Step({KEY_DOWN});
         ExpectMarkers(item, layout.arrowLeftX, layout.arrowRightX);
     }
-    Step({MENU_KEY_DOWN});
+    Step({KEY_DOWN});
     ExpectMarkers(0, layout.arrowLeftX, layout.arrowRightX);
 }
 
 TEST_P(MenuTest, DownAndUpInOneStepLeaveTheSelection) {
     for (int item = 0; item <= Last(); ++item) {
         menu->Reset(item);
-        Step({MENU_KEY_DOWN, MENU_KEY_UP});
+        Step({KEY_DOWN, KEY_UP});
         ExpectMarkers(item, Layout().arrowLeftX, Layout().arrowRightX);
         EXPECT_TRUE(menu->IsKeyboardMode());
     }
@@ -165,7 +143,7 @@ TEST_P(MenuTest, ArrowKeysDoNotRestartTheBlink) {
     for (int i = 0; i < 60; ++i)
         Step();
     const float before = menu->GetBlinkTimer();
-    Step({MENU_KEY_DOWN});
+    Step({KEY_DOWN});
     EXPECT_FLOAT_EQ(menu->GetBlinkTimer(), before + kStep);
 }
 
@@ -175,7 +153,7 @@ TEST_P(MenuTest, KeyboardModeIgnoresHoverUntilTheMouseMovesMoreThanTenUnits) {
     cursor.MoveTo(mid, Centre(Last()));
     Step();
     ASSERT_EQ(menu->GetSelected(), Last());
-    Step({MENU_KEY_DOWN});
+    Step({KEY_DOWN});
     ASSERT_EQ(menu->GetSelected(), 0);
 
     // Exactly ten units away (6, 8) is not enough.
@@ -214,14 +192,14 @@ TEST_P(MenuTest, ClicksActivateOnlyOverAnItemAndOnlyWithTheButtonsTheMenuTakes) 
 }
 
 TEST_P(MenuTest, ActivationKeysActivateTheSelection) {
-    const int keys[] = {MENU_KEY_SPACE, MENU_KEY_RETURN, MENU_KEY_NUMPAD_ENTER};
+    const int keys[] = {KEY_SPACE, KEY_RETURN, KEY_NUMPAD_ENTER};
     for (int key : keys)
         EXPECT_TRUE(Step({key})) << std::hex << key;
     const int others[] = {0x01 /* Escape */, 0x0F /* Tab */, 0xCB /* Left */, 0xCD /* Right */};
     for (int key : others)
         EXPECT_FALSE(Step({key})) << std::hex << key;
     // An arrow and Return together: the arrow moves first, then the new item is activated.
-    EXPECT_TRUE(Step({MENU_KEY_DOWN, MENU_KEY_RETURN}));
+    EXPECT_TRUE(Step({KEY_DOWN, KEY_RETURN}));
     EXPECT_EQ(menu->GetSelected(), 1);
 }
 
@@ -231,7 +209,7 @@ TEST_P(MenuTest, AStepThatActivatesDoesNotBlink) {
     const float before = menu->GetBlinkTimer();
     EXPECT_TRUE(Step({}, {0}));
     EXPECT_FLOAT_EQ(menu->GetBlinkTimer(), before);
-    EXPECT_TRUE(Step({MENU_KEY_SPACE}));
+    EXPECT_TRUE(Step({KEY_SPACE}));
     EXPECT_FLOAT_EQ(menu->GetBlinkTimer(), before);
 }
 

@@ -1,6 +1,8 @@
 // The real program run by a test, and the tests' bounded polls and tool runs.
 #include "support/program_process.h"
 
+#include "support/whole_file.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -105,4 +107,22 @@ int RunTool(std::vector<std::string> args) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int WaitForLogLine(const std::filesystem::path& log,
+                   const std::function<bool(const std::string&)>& test, double seconds,
+                   CProgramProcess* program, size_t from) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        // Asked before the log is read, so a line written just before the end is still seen.
+        const bool running = !program || program->Running();
+        const std::vector<std::string> lines = SplitLines(ReadWholeFile(log));
+        for (size_t i = from; i < lines.size(); ++i) {
+            if (test(lines[i]))
+                return int(i);
+        }
+        if (!running || std::chrono::steady_clock::now() >= end)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }

@@ -52,6 +52,12 @@ private:
 // whether it held.
 bool PollFor(double seconds, const std::function<bool()>& condition);
 
+// Polls a log file until a line at index from or later passes the test; that line's index, or
+// -1 when none came within the time or before the program (when given) ended.
+int WaitForLogLine(const std::filesystem::path& log,
+                   const std::function<bool(const std::string&)>& test, double seconds,
+                   CProgramProcess* program = nullptr, size_t from = 0);
+
 // Runs a command such as xdotool to its end; its exit status, -1 when it could not run or was
 // ended by a signal.
 int RunTool(std::vector<std::string> args);

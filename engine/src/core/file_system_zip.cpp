@@ -3,6 +3,7 @@
 
 #include "engine_globals.h"
 #include "file.h"
+#include "le_fields.h"
 #include "log_interface.h"
 
 #include <cstring>
@@ -12,12 +13,6 @@ namespace {
 const uint32_t kZipSignature = 0x04034B50u;
 const uint32_t kAltSignature = 0x04034C51u;
 const int kHeaderRest = 26; // the local header after its signature
-
-uint16_t Get16(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
-
-uint32_t Get32(const uint8_t* p) {
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
 
 } // namespace
 
@@ -37,19 +32,19 @@ bool CFileSystemZip::Mount(const std::string& path) {
     const int64_t length = file->Open(path, FILE_READ) ? file->GetSize() : 0;
     uint8_t bytes[kHeaderRest];
     while (length > 0 && file->Read(bytes, 4)) {
-        m_header.signature = Get32(bytes);
+        m_header.signature = ReadLE32(bytes);
         if (!IsSignature() || !file->Read(bytes, kHeaderRest))
             break;
-        m_header.version = Get16(bytes + 0);
-        m_header.flags = Get16(bytes + 2);
-        m_header.method = Get16(bytes + 4);
-        m_header.time = Get16(bytes + 6);
-        m_header.date = Get16(bytes + 8);
-        m_header.crc = Get32(bytes + 10);
-        m_header.compressedSize = Get32(bytes + 14);
-        m_header.uncompressedSize = Get32(bytes + 18);
-        m_header.nameLength = Get16(bytes + 22);
-        m_header.extraLength = Get16(bytes + 24);
+        m_header.version = ReadLE16(bytes + 0);
+        m_header.flags = ReadLE16(bytes + 2);
+        m_header.method = ReadLE16(bytes + 4);
+        m_header.time = ReadLE16(bytes + 6);
+        m_header.date = ReadLE16(bytes + 8);
+        m_header.crc = ReadLE32(bytes + 10);
+        m_header.compressedSize = ReadLE32(bytes + 14);
+        m_header.uncompressedSize = ReadLE32(bytes + 18);
+        m_header.nameLength = ReadLE16(bytes + 22);
+        m_header.extraLength = ReadLE16(bytes + 24);
 
         // A member that would end beyond the archive ends the walk; this also keeps every
         // offset and step below within the int range.

@@ -4,15 +4,12 @@
 
 #include "action_buffer.h"
 #include "engine_state.h"
+#include "game_module_interface.h"
 
 #include <cstdint>
 #include <string>
 
 class IEngine;
-
-typedef bool (*InitGameDLLFn)(IEngine* engine);
-typedef IEngineState* (*CreateEngineStateFn)(int id);
-typedef void (*FreeGameDLLFn)();
 
 class CStateManager {
 public:

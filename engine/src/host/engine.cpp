@@ -5,15 +5,13 @@
 #include "fixed_step.h"
 #include "gfx_interface.h"
 #include "image_loader.h"
+#include "le_fields.h"
 #include "sound_interface.h"
 #include "win_main.h"
 
 #include <cstring>
 
 namespace {
-
-typedef IGfxAPI* (*GetGfxAPIFn)(IEngine* engine);
-typedef ISoundAPI* (*GetSoundAPIFn)(IEngine* engine);
 
 const char* const kLanguageFile = "language.dat";
 
@@ -41,8 +39,7 @@ CEngine::CEngine()
         if (file) {
             uint8_t bytes[4] = {0, 0, 0, 0};
             file->Read(bytes, 4);
-            m_language = (int32_t)((uint32_t)bytes[0] | (uint32_t)bytes[1] << 8 |
-                                   (uint32_t)bytes[2] << 16 | (uint32_t)bytes[3] << 24);
+            m_language = ReadLEI32(bytes);
         }
         m_fileSystem.CloseFile(&file);
     }
@@ -230,9 +227,8 @@ void CEngine::SetLanguage(int language) {
         m_log.Log("CEngine::SetLanguage FAILED couldn't save language configuration");
         return;
     }
-    const uint32_t value = (uint32_t)language;
-    const uint8_t bytes[4] = {(uint8_t)(value & 0xFF), (uint8_t)((value >> 8) & 0xFF),
-                              (uint8_t)((value >> 16) & 0xFF), (uint8_t)((value >> 24) & 0xFF)};
+    uint8_t bytes[4];
+    WriteLE32(bytes, (uint32_t)language);
     file->Write(bytes, 4);
     m_fileSystem.CloseFile(&file);
 }

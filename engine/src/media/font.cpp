@@ -3,6 +3,7 @@
 
 #include "engine_globals.h"
 #include "file_interface.h"
+#include "le_fields.h"
 #include "log_interface.h"
 
 #include <climits>
@@ -20,8 +21,6 @@ int Trunc(float value) {
     return int(value);
 }
 
-int16_t ReadI16(const uint8_t* p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
-
 } // namespace
 
 void ReadGlyphMetrics(IFile* file, GlyphMetrics records[GLYPH_RECORDS]) {
@@ -29,10 +28,10 @@ void ReadGlyphMetrics(IFile* file, GlyphMetrics records[GLYPH_RECORDS]) {
     file->Read(bytes, GLYPH_METRICS_BYTES);
     for (int i = 0; i < GLYPH_RECORDS; ++i) {
         const uint8_t* r = bytes + i * 8;
-        records[i].x = ReadI16(r);
-        records[i].before = ReadI16(r + 2);
-        records[i].width = ReadI16(r + 4);
-        records[i].after = ReadI16(r + 6);
+        records[i].x = ReadLEI16(r);
+        records[i].before = ReadLEI16(r + 2);
+        records[i].width = ReadLEI16(r + 4);
+        records[i].after = ReadLEI16(r + 6);
     }
 }
 

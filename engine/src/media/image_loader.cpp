@@ -8,12 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-typedef IImageLoader* (*GetImageFormatFn)(IEngine* engine);
-
-} // namespace
-
 CImageLoader::~CImageLoader() {
     // The objects' code lives in the libraries the base class unloads afterwards.
     for (IImageLoader* format : m_formats)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "image_interface.h"
+#include "module_export.h"
 
 #include <string>
 
@@ -18,3 +19,10 @@ public:
     virtual bool Load(const std::string& path, CImage* image) = 0;
     virtual std::string GetDescription() = 0;
 };
+
+class IEngine;
+
+// An image-format plug-in's entry point: a new format, deleted by the image loader.
+typedef IImageLoader* GetImageFormatProc(IEngine* engine);
+typedef GetImageFormatProc* GetImageFormatFn;
+MODULE_EXPORT GetImageFormatProc GetImageFormat;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "image_interface.h"
+#include "module_export.h"
 #include "platform/win32.h"
 
 #include <cstdint>
@@ -144,3 +145,12 @@ public:
     virtual void Resize(int width, int height) = 0;
     virtual void ClearColor(float r, float g, float b, float a) = 0;
 };
+
+class IEngine;
+
+// The renderer module's entry point: a new renderer for the engine, which keeps it until it
+// calls IGfxAPI::Release. Declared here so that the module's definition and the engine's lookup
+// share one signature.
+typedef IGfxAPI* GetGfxAPIProc(IEngine* engine);
+typedef GetGfxAPIProc* GetGfxAPIFn;
+MODULE_EXPORT GetGfxAPIProc GetGfxAPI;

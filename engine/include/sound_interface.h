@@ -2,6 +2,7 @@
 // the sound module's GetSoundAPI and is released only through ISoundAPI::Release.
 #pragma once
 
+#include "module_export.h"
 #include "platform/win32.h"
 
 #include <string>
@@ -34,3 +35,11 @@ public:
     virtual void Sfx_SetVolume(int volume) = 0;
     virtual void Sfx_Stop(int id) = 0;
 };
+
+class IEngine;
+
+// The sound module's entry point: a new sound object for the engine, which keeps it until it
+// calls ISoundAPI::Release.
+typedef ISoundAPI* GetSoundAPIProc(IEngine* engine);
+typedef GetSoundAPIProc* GetSoundAPIFn;
+MODULE_EXPORT GetSoundAPIProc GetSoundAPI;

@@ -1,0 +1,43 @@
+// The screens' shared chores.
+#include "screen.h"
+
+#include "camera_interface.h"
+#include "font_interface.h"
+#include "game_globals.h"
+#include "game_keys.h"
+#include "input_interface.h"
+#include "transform.h"
+
+void Place(CSceneNode* node, float x, float y) {
+    if (node->transform)
+        node->transform->SetPosition(x, y, 0.0f);
+}
+
+CPicture::CPicture() { node.mesh = &sprite; }
+
+void CPicture::Load(float width, float height, const char* name, bool blend) {
+    sprite.Load(width, height, name);
+    sprite.SetBlend(blend);
+}
+
+void CPicture::Place(float x, float y) { ::Place(&node, x, y); }
+
+void CScreenCamera::Register() {
+    if (g_cameraHolder)
+        g_cameraHolder->camera = this;
+}
+
+void CScreenCamera::Release() {
+    if (g_cameraHolder && g_cameraHolder->camera == this)
+        g_cameraHolder->camera = nullptr;
+}
+
+int CentredTextX(const char* text) {
+    return (800 - (g_font && text ? g_font->GetTextWidth(text) : 0)) / 2;
+}
+
+bool CommonPress() {
+    return g_input->MouseButtonPressed(0) || g_input->MouseButtonPressed(1) ||
+           g_input->KeyPressed(KEY_SPACE) || g_input->KeyPressed(KEY_NUMPAD_ENTER) ||
+           g_input->KeyPressed(KEY_RETURN);
+}

@@ -1,0 +1,70 @@
+// The screens' tables: the menus' layouts and every fixed text of the screens, read by the
+// screens and by the tests. Texts are Latin-1; a table of language-dependent texts holds its
+// English entries first and the Swedish ones after them in the same order (LanguageText).
+#pragma once
+
+#include "menu_layout.h"
+
+// A fixed line of a screen: its text, the cell size it is drawn at and its top y.
+struct ScreenLine {
+    const char* text;
+    int size;
+    int top;
+};
+
+// Language choice: its texts do not depend on the language: the title, then ENGLISH and
+// SVENSKA (items 0 and 1).
+extern const MenuLayout g_languageMenuLayout;
+extern const char* const g_chooseLanguageTexts[3];
+constexpr int LANGUAGE_TITLE_TOP = 80;
+
+// Main menu: PLAY, GO TO WEB, ONLINE HIGH SCORE, EXIT.
+constexpr int MAIN_MENU_ITEMS = 4;
+extern const MenuLayout g_mainMenuLayout;
+extern const char* const g_mainMenuTexts[2 * MAIN_MENU_ITEMS];
+
+// Escape menu: RESUME GAME, CANCEL GAME, EXIT GAME.
+constexpr int ESCAPE_MENU_ITEMS = 3;
+extern const MenuLayout g_escapeMenuLayout;
+extern const char* const g_escapeMenuTexts[2 * ESCAPE_MENU_ITEMS];
+
+// Scoreboard: the low-ammo warning.
+extern const char* const g_scoreboardTexts[2];
+
+// Level banner: the title prefix (followed by the level number) and the points suffix (after
+// the multiplier).
+enum NewLevelText : int { NEW_LEVEL_TITLE_PREFIX = 0, NEW_LEVEL_POINTS_SUFFIX = 1 };
+extern const char* const g_newLevelTexts[4];
+
+// Bonus tally: the title.
+extern const char* const g_bonusTallyTexts[2];
+
+// Name entry: the title and the hint.
+enum EnterHighscoreLine : int { ENTER_HIGHSCORE_TITLE = 0, ENTER_HIGHSCORE_HINT = 1 };
+extern const ScreenLine g_enterHighscoreLines[4];
+
+// Online screen: its fixed lines, and the two status lines of each status code.
+enum OnlineHighscoreLine : int {
+    ONLINE_TITLE = 0,
+    ONLINE_HINT = 1,
+    ONLINE_POSITION_HEADING = 2,
+    ONLINE_BUTTON_VIEW_LIST = 3,
+    ONLINE_BUTTON_MAIN_MENU = 4,
+    ONLINE_LINE_COUNT = 5,
+};
+extern const ScreenLine g_onlineHighscoreLines[2 * ONLINE_LINE_COUNT];
+
+// Status codes 0 to 8, then the entry for any other code. Null where a line is not shown.
+struct StatusTexts {
+    const char* line1; // at the base size
+    const char* line2; // at 30 x 30
+};
+constexpr int ONLINE_STATUS_COUNT = 10;
+constexpr int ONLINE_STATUS_OTHER = 9;
+extern const StatusTexts g_onlineStatusTexts[2 * ONLINE_STATUS_COUNT];
+constexpr int ONLINE_STATUS_LINE1_TOP = 150;
+constexpr int ONLINE_STATUS_LINE2_TOP = 190;
+constexpr int ONLINE_STATUS_LINE2_SIZE = 30;
+
+// The online screen's two buttons follow the menu pattern with their own constants.
+extern const MenuLayout g_onlineButtonsLayout;
