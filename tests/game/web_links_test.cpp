@@ -6,13 +6,10 @@
 #include "game_globals.h"
 #include "game_settings.h"
 #include "support/line_log.h"
-#include "support/temp_dir.h"
-#include "support/whole_file.h"
+#include "support/record_file.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -173,35 +170,16 @@ TEST(WebLinksTest, AFailedDescrambleLeavesTheOutputUntouched) {
     EXPECT_STREQ(out, "before");
 }
 
-// Opening records its address in the platform's record file instead of starting a browser.
 class OpenUrlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* old = std::getenv("TARNWICK_RECORD");
-        hadRecord = old != nullptr;
-        if (old)
-            oldRecord = old;
-        record = dir.File("record.txt");
-        setenv("TARNWICK_RECORD", record.c_str(), 1);
         ResetGameGlobals();
         g_log = &log;
     }
-    void TearDown() override {
-        ResetGameGlobals();
-        if (hadRecord)
-            setenv("TARNWICK_RECORD", oldRecord.c_str(), 1);
-        else
-            unsetenv("TARNWICK_RECORD");
-    }
+    void TearDown() override { ResetGameGlobals(); }
 
-    std::string Recorded() const {
-        return std::filesystem::exists(record) ? ReadWholeFile(record) : std::string();
-    }
-
-    TempDir dir;
-    std::string record;
-    bool hadRecord = false;
-    std::string oldRecord;
+    // Opening writes its address here instead of starting a browser.
+    CRecordFile record;
     CLineLog log;
 };
 
@@ -214,8 +192,8 @@ TEST_F(OpenUrlTest, OnlyWebAddressesReachTheOpener) {
         "https:", " https://host/",     "/usr/bin/xterm",      "%n%s%x"};
     for (const char* url : refused)
         OpenUrl(url);
-    EXPECT_EQ(Recorded(), "shell\topen\thttps://glimmerfrost.example/en/\n"
-                          "shell\topen\thttp://glimmerfrost.example/sv/\n");
+    EXPECT_EQ(record.Text(), "shell\topen\thttps://glimmerfrost.example/en/\n"
+                             "shell\topen\thttp://glimmerfrost.example/sv/\n");
     ASSERT_EQ(log.lines.size(), std::size(refused));
     for (size_t i = 0; i < std::size(refused); ++i)
         EXPECT_EQ(log.lines[i], std::string("OpenUrl FAILED not a web address ") + refused[i]);
