@@ -3,8 +3,10 @@
 
 #include "engine_state.h"
 #include "gui_choose_language.h"
+#include "gui_escape_menu.h"
 #include "gui_intro.h"
 #include "gui_logga.h"
+#include "gui_main_menu.h"
 #include "sound_state.h"
 #include "state_ids.h"
 
@@ -24,6 +26,8 @@ const StateMaker kStateMakers[] = {
     {STATE_SOUND, Make<CEngineState_Sound>},
     {STATE_INTRO, Make<CGui_Intro>},
     {STATE_LOGGA, Make<CGui_Logga>},
+    {STATE_ESCAPE_MENU, Make<CGui_EscapeMenu>},
+    {STATE_MAIN_MENU, Make<CGui_MainMenu>},
 };
 
 } // namespace
