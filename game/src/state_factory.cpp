@@ -7,6 +7,8 @@
 #include "gui_intro.h"
 #include "gui_logga.h"
 #include "gui_main_menu.h"
+#include "gui_new_level.h"
+#include "gui_scoreboard.h"
 #include "sound_state.h"
 #include "state_ids.h"
 
@@ -25,6 +27,8 @@ const StateMaker kStateMakers[] = {
     {STATE_CHOOSE_LANGUAGE, Make<CGui_ChooseLanguage>},
     {STATE_SOUND, Make<CEngineState_Sound>},
     {STATE_INTRO, Make<CGui_Intro>},
+    {STATE_SCOREBOARD, Make<CGui_Scoreboard>},
+    {STATE_NEW_LEVEL, Make<CGui_NewLevel>},
     {STATE_LOGGA, Make<CGui_Logga>},
     {STATE_ESCAPE_MENU, Make<CGui_EscapeMenu>},
     {STATE_MAIN_MENU, Make<CGui_MainMenu>},

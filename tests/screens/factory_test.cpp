@@ -19,6 +19,8 @@ TEST(ScreenFactoryTest, TheScreensComeFromTheirIds) {
     } cases[] = {
         {STATE_CHOOSE_LANGUAGE, "CGui_ChooseLanguage", 0, false},
         {STATE_INTRO, "CGui_Intro", 0, true},
+        {STATE_SCOREBOARD, "CGui_Scoreboard", 3, false},
+        {STATE_NEW_LEVEL, "CGui_NewLevel", 2, false},
         {STATE_LOGGA, "CGui_Logga", 2, false},
         {STATE_ESCAPE_MENU, "CGui_EscapeMenu", 2, false},
         {STATE_MAIN_MENU, "CGui_EscapeMenu", 2, false},
