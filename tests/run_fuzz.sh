@@ -12,8 +12,10 @@ case "$limit" in
     *[!0-9]* | "") echo "run_fuzz.sh: LIMIT must be seconds or runs=N, not '$limit'" >&2; exit 2 ;;
     *) bound=(-max_total_time="$limit") ;;
 esac
-rm -rf "$work.corpus"
-mkdir -p "$work.corpus"
+rm -rf "$work.corpus" "$work.tmp"
+mkdir -p "$work.corpus" "$work.tmp"
+# The harnesses' scratch files stay beside the run, even when a finding ends it.
+export TMPDIR=$work.tmp
 cp -r "$seeds"/. "$work.corpus"/
 exec "$fuzzer" "${bound[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$work-" "$work.corpus"
