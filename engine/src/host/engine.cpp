@@ -5,6 +5,7 @@
 #include "fixed_step.h"
 #include "gfx_interface.h"
 #include "image_loader.h"
+#include "language_file.h"
 #include "le_fields.h"
 #include "sound_interface.h"
 #include "win_main.h"
@@ -33,16 +34,7 @@ CEngine::CEngine()
     m_timer.Update();
     m_fileSystem.MountFileSystem("");
 
-    m_language = 0;
-    if (m_fileSystem.FileExists(kLanguageFile)) {
-        IFile* file = m_fileSystem.OpenFile(kLanguageFile, FILE_READ);
-        if (file) {
-            uint8_t bytes[4] = {0, 0, 0, 0};
-            file->Read(bytes, 4);
-            m_language = ReadLEI32(bytes);
-        }
-        m_fileSystem.CloseFile(&file);
-    }
+    m_language = ReadLanguageFile(&m_fileSystem, kLanguageFile);
 }
 
 CEngine::~CEngine() {}
