@@ -387,7 +387,7 @@ class ChimeVolumeTest : public ChimeChannelTest {};
 TEST_P(ChimeVolumeTest, VolumeSettingChangesTheLevel) {
     Put("hum.wav", Dc(4000));
     // Long enough that no pass ends (and fades) while the levels are taken.
-    Put("tune.xm", Tune(64, -1));
+    Put("tune.xm", Tune(128, -1));
     Start();
     sound->Sfx_Add(1, "hum", 1);
     ASSERT_TRUE(sound->Mod_Load("tune.xm"));
@@ -406,20 +406,18 @@ TEST_P(ChimeVolumeTest, VolumeSettingChangesTheLevel) {
     setVolume(100);
     ASSERT_NO_FATAL_FAILURE(Play(1));
     ASSERT_GE(WaitAudible(0), 0);
-    double full = levelNow();
-    setVolume(25);
-    double quarter = levelNow();
-    setVolume(0);
-    double none = levelNow();
+    const double full = levelNow();
     if (GetParam() == Channel::Effects) {
         EXPECT_NEAR(full, kDc, kDc * 0.02);
-        EXPECT_NEAR(quarter / full, 0.25, 0.02);
-    } else {
-        // The tracker decoder's volume follows its own curve.
-        EXPECT_GT(quarter / full, 0.1);
-        EXPECT_LT(quarter / full, 0.6);
     }
-    EXPECT_EQ(none, 0.0);
+    // The amplitude is in proportion to the setting, music as well as effects.
+    for (int volume : {25, 50, 75}) {
+        setVolume(volume);
+        const double share = volume / 100.0;
+        EXPECT_NEAR(levelNow() / full, share, share * 0.1) << "at " << volume;
+    }
+    setVolume(0);
+    EXPECT_EQ(levelNow(), 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kind, ChimeVolumeTest, ::testing::Values(Channel::Effects, Channel::Music),
