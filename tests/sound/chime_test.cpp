@@ -423,38 +423,60 @@ TEST_P(ChimeVolumeTest, VolumeSettingChangesTheLevel) {
 INSTANTIATE_TEST_SUITE_P(Kind, ChimeVolumeTest, ::testing::Values(Channel::Effects, Channel::Music),
                          ChannelName);
 
-class ChimeReloadTest : public ChimeTest, public ::testing::WithParamInterface<bool> {};
+struct Reload {
+    const char* name;
+    const char* second;
+    bool loads;
+    std::vector<std::string> lines;
+};
 
-TEST_P(ChimeReloadTest, LoadingAModuleFreesTheOneBefore) {
-    const bool secondExists = GetParam();
+void PrintTo(const Reload& c, std::ostream* out) { *out << c.name; }
+
+class ChimeReloadTest : public ChimeTest, public ::testing::WithParamInterface<Reload> {};
+
+TEST_P(ChimeReloadTest, TheModuleBeforeIsFreedOnlyOnceTheNewOneHasDecoded) {
+    const Reload& c = GetParam();
     Put("first.xm", Tune(8, -1));
     Put("second.xm", Tune(8, -1));
+    Put("junk.xm", std::vector<uint8_t>(2000, 0x11));
     Start();
     ASSERT_TRUE(sound->Mod_Load("first.xm"));
     ASSERT_TRUE(sound->Mod_Play());
     int onset = WaitAudible(0);
     ASSERT_GE(onset, 0);
-    EXPECT_EQ(sound->Mod_Load(secondExists ? "second.xm" : "missing.xm"), secondExists);
-    int gap = WaitSilence(onset, 30);
-    ASSERT_GE(gap, 0) << "the first module is stopped and freed";
-    EXPECT_TRUE(sound->Mod_Play());
-    if (secondExists) {
+    EXPECT_EQ(sound->Mod_Load(c.second), c.loads);
+    if (c.loads) {
+        int gap = WaitSilence(onset, 30);
+        ASSERT_GE(gap, 0) << "the first module is stopped and freed";
+        EXPECT_TRUE(sound->Mod_Play());
         EXPECT_GE(WaitAudible(gap), 0);
-        EXPECT_EQ(Lines(), std::vector<std::string>{});
     } else {
-        ASSERT_TRUE(output->WaitForWindows(gap + 60));
-        EXPECT_EQ(CountWindows(output->Levels(), gap, Audible), 0) << "no module is left";
-        EXPECT_EQ(Lines(), (std::vector<std::string>{
-                               "CFileSystemManager::OpenFile FAILED, file: missing.xm",
-                               "CChime::Mod_Load FAILED open file missing.xm",
-                           }));
+        const size_t from = Now();
+        EXPECT_EQ(WaitSilence(from, 30, 1.2), -1) << "the first module stopped";
+        EXPECT_GE(CountWindows(output->Levels(), from, Audible), 80);
+        // Still loaded: it stops and plays again.
+        EXPECT_TRUE(sound->Mod_Stop());
+        const int stopped = WaitSilence(from, 30);
+        ASSERT_GE(stopped, 0);
+        EXPECT_TRUE(sound->Mod_Play());
+        EXPECT_GE(WaitAudible(stopped), 0) << "no module is left";
     }
+    EXPECT_EQ(Lines(), c.lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Second, ChimeReloadTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Loads" : "IsMissing";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Second, ChimeReloadTest,
+    ::testing::Values(Reload{"Loads", "second.xm", true, {}},
+                      Reload{"IsMissing",
+                             "missing.xm",
+                             false,
+                             {"CFileSystemManager::OpenFile FAILED, file: missing.xm",
+                              "CChime::Mod_Load FAILED open file missing.xm"}},
+                      Reload{"IsUndecodable",
+                             "junk.xm",
+                             false,
+                             {"CChime::Mod_Load FAILED couldn't decode junk.xm"}}),
+    [](const ::testing::TestParamInfo<Reload>& info) { return std::string(info.param.name); });
 
 // A module name of more than 254 characters in folders of 50.
 std::string LongModuleName() {
@@ -526,7 +548,8 @@ const LogCase kLogCases[] = {
          s->Sfx_Stop(8);
          s->Sfx_Add(8, "boom", 1);
      },
-     {"CChime::Sfx_Add FAILED sound id already in use 8"}},
+     {"CChime::Sfx_Add FAILED couldn't decode junk.wav",
+      "CChime::Sfx_Add FAILED sound id already in use 8"}},
     {"TooBigIdsEverywhere",
      [](ISoundAPI* s) {
          s->Sfx_Delete(64);
@@ -590,13 +613,26 @@ const LogCase kLogCases[] = {
          EXPECT_TRUE(s->Mod_Play());
      },
      {}},
-    {"ModLoadUndecodableLeavesNoModule",
+    {"ModLoadUndecodableFailsAndLeavesNoModule",
      [](ISoundAPI* s) {
-         EXPECT_TRUE(s->Mod_Load("junk.xm"));
+         EXPECT_FALSE(s->Mod_Load("junk.xm"));
          s->Pause();
          EXPECT_TRUE(s->Mod_Play());
      },
-     {}},
+     {"CChime::Mod_Load FAILED couldn't decode junk.xm"}},
+    {"ModLoadFailuresKeepTheModuleAndItsName",
+     [](ISoundAPI* s) {
+         EXPECT_TRUE(s->Mod_Load("tune.xm"));
+         EXPECT_FALSE(s->Mod_Load("junk.xm"));
+         EXPECT_FALSE(s->Mod_Load("nothere.xm"));
+         EXPECT_FALSE(s->Mod_Load("empty.xm"));
+         s->Pause();
+         EXPECT_FALSE(s->Mod_Play());
+     },
+     {"CChime::Mod_Load FAILED couldn't decode junk.xm",
+      "CFileSystemManager::OpenFile FAILED, file: nothere.xm",
+      "CChime::Mod_Load FAILED open file nothere.xm",
+      "CChime::Mod_Play FAILED Couldn't play mod tune.xm"}},
     {"ModLoadWhileDisabledKeepsTheName",
      [](ISoundAPI* s) {
          EXPECT_TRUE(s->Mod_Load("tune.xm"));
