@@ -486,6 +486,37 @@ TEST_F(EngineProgram, KeysButtonsAndMouseMotionReachAStateThroughInput) {
     EXPECT_EQ(WaitForExit(), 0);
 }
 
+// A change to an id the game cannot make leaves no state at all: the camera and the receiver of
+// the states that went must not be called again (under AddressSanitizer any such call is a
+// report), the program runs on with nothing in it, and Escape still ends it.
+TEST_F(EngineProgram, ChangeToAnUnknownStateDropsTheCameraAndTheTextInputReceiver) {
+    Fixture("state3", "camera receiver:keep change:30:99");
+    Start();
+    const int failed = WaitForLine([](const std::string& l) {
+        return l == "CStateManager::EnterState FAILED to create object";
+    });
+    ASSERT_GE(failed, 0);
+    EXPECT_TRUE(Running());
+    FocusWindow();
+    Xdo("type ab");
+    // Keys are taken in order, so by the time Escape ends the program the letters were handled.
+    Xdo("key Escape");
+    EXPECT_EQ(WaitForExit(), 0);
+
+    const std::vector<std::string> log = Log();
+    const int gone = Find(log, "S3 Destroy");
+    ASSERT_GE(gone, 0);
+    EXPECT_GE(Find(log, "S3 Camera Apply 1"), 0) << "the camera was never applied";
+    EXPECT_LT(Find(log, "S3 Camera Apply 1"), gone);
+    EXPECT_EQ(Find(log, "game CreateEngineState 99"), gone + 1);
+    for (size_t i = (size_t)gone + 1; i < log.size(); ++i) {
+        EXPECT_FALSE(StartsWith(log[i], "S3 ")) << "a state that is gone was called: " << log[i];
+        EXPECT_EQ(log[i].find(" Char "), std::string::npos) << log[i];
+    }
+    const std::string errors = ReadWholeFile(dir / "stderr.txt");
+    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+}
+
 TEST_F(EngineProgram, LanguageIsReadAtStartAndWrittenWhenSet) {
     WriteWholeFile(dir / "language.dat", std::string("\x02\x00\x00\x00", 4));
     Fixture("state3", "setlanguage:1 quit:2");

@@ -6,7 +6,9 @@
 #include "engine_state.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 class IEngine;
 
@@ -45,6 +47,10 @@ public:
     // Every state is asked; true when at least one took the key.
     bool QueryEscape();
 
+    // Called once every state has exited, before any new one is entered: whoever keeps a pointer
+    // to a state drops it here.
+    void SetAllExitedHandler(std::function<void()> handler) { m_allExited = std::move(handler); }
+
     void SetLogFlag(bool on) { m_logFlag = on; }
     IEngineState* GetState(int slot) const { return m_slots[slot]; }
 
@@ -53,6 +59,7 @@ private:
     static CreateEngineStateFn s_createState;
 
     IEngineState* m_slots[MAX_STATES];
+    std::function<void()> m_allExited;
     int m_pendingId;
     bool m_pendingExitAll;
     bool m_logFlag;

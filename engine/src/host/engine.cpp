@@ -34,6 +34,12 @@ CEngine::CEngine()
     m_log.SetEnabled(g_config.GetBool("log", false));
     m_timer.Update();
     m_fileSystem.MountFileSystem("");
+    // The camera and the text-input receiver belong to states; once those are deleted nothing
+    // may call them.
+    m_states.SetAllExitedHandler([this]() {
+        m_cameraHolder.camera = nullptr;
+        m_textReceiver = nullptr;
+    });
 
     m_language = 0;
     if (m_fileSystem.FileExists(kLanguageFile)) {
