@@ -583,7 +583,7 @@ TEST_F(EngineProgram, TwentyFirstStateIsRefused) {
 }
 
 // Start-up failures: the log lines in order, the message box if any, no shutdown of a start
-// that never finished, and the program ends with status 0.
+// that never finished, and the program ends with status 1.
 struct StartFailure {
     const char* what;
     std::vector<std::pair<std::string, std::string>> config; // key, line
@@ -591,6 +591,7 @@ struct StartFailure {
     std::vector<std::string> lines;
     std::vector<std::string> records;
     const char* absent; // a line that must not appear
+    const char* reason; // what standard error says failed
 };
 
 const std::vector<StartFailure>& StartFailures() {
@@ -601,58 +602,67 @@ const std::vector<StartFailure>& StartFailures() {
          {"CEngine::Init_SoundAPI absent_sound.dll",
           "CEngine::Init_SoundAPI FAILED Couldn't load absent_sound.dll"},
          {"messagebox\tabsent_sound.dll\tCouldn't load dll"},
-         "CEngine::Init_GfxAPI fixture_gfx.so"},
+         "CEngine::Init_GfxAPI fixture_gfx.so",
+         "the sound plug-in absent_sound.dll could not be loaded or started"},
         {"sound entry point missing",
          {{"sounddll", "string sounddll=fixture_empty.so"}},
          {},
          {"CEngine::Init_SoundAPI FAILED Couldn't load fixture_empty.so"},
          {"messagebox\tfixture_empty.so\tCouldn't load dll"},
-         "CEngine::Init_GfxAPI fixture_gfx.so"},
+         "CEngine::Init_GfxAPI fixture_gfx.so",
+         "the sound plug-in fixture_empty.so could not be loaded or started"},
         {"sound entry point gives nothing",
          {},
          {{"sound_entry_null", "1"}},
          {"sound GetSoundAPI", "CEngine::Init_SoundAPI FAILED Couldn't load fixture_sound.so"},
          {"messagebox\tfixture_sound.so\tCouldn't load dll"},
-         "CEngine::Init_GfxAPI fixture_gfx.so"},
+         "CEngine::Init_GfxAPI fixture_gfx.so",
+         "the sound plug-in fixture_sound.so could not be loaded or started"},
         {"sound start fails",
          {},
          {{"sound_init", "0"}},
          {"sound GetSoundAPI", "sound Init window 1"},
          {},
-         "CEngine::Init_GfxAPI fixture_gfx.so"},
+         "CEngine::Init_GfxAPI fixture_gfx.so",
+         "the sound plug-in fixture_sound.so could not be loaded or started"},
         {"renderer module missing",
          {{"gfxdll", "string gfxdll=absent_gfx.dll"}},
          {},
          {"CEngine::Init_GfxAPI absent_gfx.dll",
           "CEngine::Init_GfxAPI FAILED Couldn't load absent_gfx.dll"},
          {"messagebox\tabsent_gfx.dll\tCouldn't load dll"},
-         "CStateManager::LoadGame fixture_game.so"},
+         "CStateManager::LoadGame fixture_game.so",
+         "the renderer plug-in absent_gfx.dll could not be loaded or could not open the display"},
         {"renderer entry point missing",
          {{"gfxdll", "string gfxdll=fixture_empty.so"}},
          {},
          {"CEngine::Init_GfxAPI FAILED Couldn't load fixture_empty.so"},
          {"messagebox\tfixture_empty.so\tCouldn't load dll"},
-         "CStateManager::LoadGame fixture_game.so"},
+         "CStateManager::LoadGame fixture_game.so",
+         "the renderer plug-in fixture_empty.so could not be loaded or could not open the display"},
         {"renderer entry point gives nothing",
          {},
          {{"gfx_entry_null", "1"}},
          {"gfx GetGfxAPI", "CEngine::Init_GfxAPI FAILED Couldn't load fixture_gfx.so"},
          {"messagebox\tfixture_gfx.so\tCouldn't load dll"},
-         "CStateManager::LoadGame fixture_game.so"},
+         "CStateManager::LoadGame fixture_game.so",
+         "the renderer plug-in fixture_gfx.so could not be loaded or could not open the display"},
         {"display fails",
          {},
          {{"gfx_create", "0"}},
          {"gfx GetGfxAPI", "gfx Create window 1 size 640*480 colour 16 depth 16 stencil 0 "
                            "windowed 1"},
          {},
-         "CStateManager::LoadGame fixture_game.so"},
+         "CStateManager::LoadGame fixture_game.so",
+         "the renderer plug-in fixture_gfx.so could not be loaded or could not open the display"},
         {"game module missing",
          {{"gamedll", "string gamedll=absent_game.dll"}},
          {},
          {"CStateManager::LoadGame absent_game.dll", "CStateManager::LoadGame FAILED Couldn't load",
           "CEngine::Create FAILED Couldn't load game"},
          {"messagebox\tabsent_game.dll\tCouldn't load game dll"},
-         "CStateManager::FreeGame"},
+         "CStateManager::FreeGame",
+         "the game module absent_game.dll could not be loaded or started"},
         {"game without entry points",
          {{"gamedll", "string gamedll=fixture_empty.so"}},
          {},
@@ -660,14 +670,16 @@ const std::vector<StartFailure>& StartFailures() {
           "CStateManager::LoadGame FAILED Couldn't find CreateEngineState",
           "CEngine::Create FAILED Couldn't load game"},
          {"messagebox\tfixture_empty.so\tCouldn't initialize game dll"},
-         "CStateManager::LoadGame FAILED Couldn't initialize game"},
+         "CStateManager::LoadGame FAILED Couldn't initialize game",
+         "the game module fixture_empty.so could not be loaded or started"},
         {"game start gives false",
          {},
          {{"game_init", "0"}},
          {"game InitGameDLL", "CStateManager::LoadGame FAILED Couldn't initialize game",
           "CEngine::Create FAILED Couldn't load game"},
          {"messagebox\tfixture_game.so\tCouldn't initialize game dll"},
-         "game CreateEngineState 3"},
+         "game CreateEngineState 3",
+         "the game module fixture_game.so could not be loaded or started"},
         {"game without a state factory",
          {{"gamedll", "string gamedll=fixture_game_nofactory.so"}},
          {},
@@ -675,21 +687,24 @@ const std::vector<StartFailure>& StartFailures() {
           "gfx Texture.Load mousecursor", "CStateManager::EnterState FAILED func_ptr NULL",
           "CEngine::Create FAILED Couldn't set default game state: 3"},
          {},
-         "CStateManager::FreeGame"},
+         "CStateManager::FreeGame",
+         "the game's first state (3) could not be entered"},
         {"first state unknown",
          {},
          {},
          {"game CreateEngineState 3", "CStateManager::EnterState FAILED to create object",
           "CEngine::Create FAILED Couldn't set default game state: 3"},
          {},
-         "CStateManager::FreeGame"},
+         "CStateManager::FreeGame",
+         "the game's first state (3) could not be entered"},
         {"first state fails its start",
          {},
          {{"state3", "initfail"}},
          {"S3 Init language 0", "CStateManager::EnterState FAILED to initialize object",
           "CEngine::Create FAILED Couldn't set default game state: 3"},
          {},
-         "S3 Ready step 0.0066666668 actions 0"},
+         "S3 Ready step 0.0066666668 actions 0",
+         "the game's first state (3) could not be entered"},
     };
     return failures;
 }
@@ -704,9 +719,13 @@ TEST_P(EngineStartFailure, LogsBoxesAndEnds) {
     for (const auto& c : f.fixture)
         Fixture(c.first, c.second);
     Start();
-    ASSERT_EQ(WaitForExit(), 0);
+    ASSERT_EQ(WaitForExit(), 1);
     const std::vector<std::string> log = Log();
     ExpectInOrder(log, f.lines);
+    const std::string errors = ReadWholeFile(dir / "stderr.txt");
+    EXPECT_NE(errors.find(std::string("Tarnwick: start-up failed: ") + f.reason + "\n"),
+              std::string::npos)
+        << errors;
     EXPECT_EQ(Find(log, f.absent), -1) << f.absent;
     EXPECT_EQ(Records(), f.records);
     // A start that failed is not shut down: no state pass ever ran.

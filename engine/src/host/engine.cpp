@@ -66,21 +66,29 @@ bool CEngine::Create(HWND window, HINSTANCE instance) {
     m_imageLoader->Enumerate();
 
     if (!Init_InputSystem())
-        return false;
+        return Failed("the keyboard and mouse could not be opened");
     if (!Init_SoundAPI())
-        return false;
+        return Failed("the sound plug-in " + g_config.GetString("sounddll", "chime.dll") +
+                      " could not be loaded or started");
     if (!Init_GfxAPI())
-        return false;
-    if (!CStateManager::LoadGame(g_config.GetString("gamedll", "game.dll"), this)) {
+        return Failed("the renderer plug-in " + g_config.GetString("gfxdll", "prism.dll") +
+                      " could not be loaded or could not open the display");
+    const std::string game = g_config.GetString("gamedll", "game.dll");
+    if (!CStateManager::LoadGame(game, this)) {
         m_log.Log("CEngine::Create FAILED Couldn't load game");
-        return false;
+        return Failed("the game module " + game + " could not be loaded or started");
     }
     m_cursor.Init();
     if (!m_states.SwitchState(3, false)) {
         m_log.Log("CEngine::Create FAILED Couldn't set default game state: %d", 3);
-        return false;
+        return Failed("the game's first state (3) could not be entered");
     }
     return true;
+}
+
+bool CEngine::Failed(const std::string& reason) {
+    m_startFailure = reason;
+    return false;
 }
 
 bool CEngine::Init_InputSystem() {
