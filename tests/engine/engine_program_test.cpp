@@ -526,15 +526,40 @@ TEST_F(EngineProgram, LanguageIsReadAtStartAndWrittenWhenSet) {
     EXPECT_EQ(ReadWholeFile(dir / "language.dat"), std::string("\x01\x00\x00\x00", 4));
 }
 
-TEST_F(EngineProgram, LanguageThatCannotBeSavedStaysInMemory) {
-    fs::create_directory(dir / "language.dat");
-    Fixture("state3", "setlanguage:2 quit:2");
-    Start();
-    ASSERT_EQ(WaitForExit(), 0);
-    ExpectInOrder(Log(),
-                  {"S3 Init language 0", "CFileSystemManager::OpenFile FAILED, file: language.dat",
-                   "CEngine::SetLanguage FAILED couldn't save language configuration",
-                   "S3 Language now 2"});
+// A choice that cannot be saved is logged and lives in memory; the file keeps the old one.
+TEST_F(EngineProgram, LanguageThatCannotBeSavedStaysInMemoryAndKeepsTheOldFile) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> arrange;
+        bool oldFileStays; // false: the old choice was never a file
+    } cases[] = {
+        {"the file is a folder",
+         [](const fs::path& d) { fs::create_directory(d / "language.dat"); }, false},
+        {"the temporary file cannot be made",
+         [](const fs::path& d) { fs::create_directory(d / "language.dat.tmp"); }, true},
+        {"the disk is full",
+         [](const fs::path& d) { fs::create_symlink("/dev/full", d / "language.dat.tmp"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"language.dat", "language.dat.tmp", "log.txt"})
+            fs::remove_all(dir / name);
+        WriteWholeFile(dir / "language.dat", std::string("\x01\x00\x00\x00", 4));
+        if (!c.oldFileStays)
+            fs::remove(dir / "language.dat");
+        c.arrange(dir.Path());
+        Fixture("state3", "setlanguage:2 quit:2");
+        Start();
+        ASSERT_EQ(WaitForExit(), 0);
+        ExpectInOrder(Log(), {c.oldFileStays ? "S3 Init language 1" : "S3 Init language 0",
+                              "CEngine::SetLanguage FAILED couldn't save language configuration",
+                              "S3 Language now 2"});
+        if (c.oldFileStays) {
+            EXPECT_EQ(ReadWholeFile(dir / "language.dat"), std::string("\x01\x00\x00\x00", 4));
+        }
+        EXPECT_FALSE(fs::is_regular_file(dir / "language.dat.tmp"));
+        EXPECT_FALSE(fs::is_symlink(dir / "language.dat.tmp")) << "the temporary file stayed";
+    }
 }
 
 TEST_F(EngineProgram, ExitAddressIsOpenedAfterTheWindowIsGone) {

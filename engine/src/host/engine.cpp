@@ -8,6 +8,7 @@
 #include "sound_interface.h"
 #include "win_main.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -239,16 +240,25 @@ void CEngine::Quit() { PostMessageA(m_window, WM_CLOSE, 0, 0); }
 
 void CEngine::SetLanguage(int language) {
     m_language = language;
-    IFile* file = m_fileSystem.OpenFile(kLanguageFile, FILE_WRITE_TRUNCATE);
-    if (!file) {
-        m_log.Log("CEngine::SetLanguage FAILED couldn't save language configuration");
-        return;
+    // Written beside the file and renamed over it, so a failed write keeps the old choice.
+    const std::string tempName = std::string(kLanguageFile) + ".tmp";
+    const std::string tempPath = platform::NativePath(".\\" + tempName);
+    IFile* file = m_fileSystem.OpenFile(tempName, FILE_WRITE_TRUNCATE);
+    bool saved = false;
+    if (file) {
+        const uint32_t value = (uint32_t)language;
+        const uint8_t bytes[4] = {(uint8_t)(value & 0xFF), (uint8_t)((value >> 8) & 0xFF),
+                                  (uint8_t)((value >> 16) & 0xFF), (uint8_t)((value >> 24) & 0xFF)};
+        saved = file->Write(bytes, 4);
+        m_fileSystem.CloseFile(&file);
+        saved = saved &&
+                std::rename(tempPath.c_str(),
+                            platform::NativePath(std::string(".\\") + kLanguageFile).c_str()) == 0;
+        if (!saved)
+            std::remove(tempPath.c_str());
     }
-    const uint32_t value = (uint32_t)language;
-    const uint8_t bytes[4] = {(uint8_t)(value & 0xFF), (uint8_t)((value >> 8) & 0xFF),
-                              (uint8_t)((value >> 16) & 0xFF), (uint8_t)((value >> 24) & 0xFF)};
-    file->Write(bytes, 4);
-    m_fileSystem.CloseFile(&file);
+    if (!saved)
+        m_log.Log("CEngine::SetLanguage FAILED couldn't save language configuration");
 }
 
 void CEngine::BroadcastMessage(uint32_t mask, int message, void* param) {
