@@ -96,7 +96,7 @@ protected:
             fixture += entry.first + "=" + entry.second + "\n";
         WriteWholeFile(dir / "fixture.cfg", fixture);
 
-        ASSERT_TRUE(m_program.Start(RUN_DIR "/engine", dir.Path()));
+        ASSERT_TRUE(m_program.Start(RUN_DIR "/engine", dir.Path(), m_options));
     }
 
     // The program's exit status; -1 when it did not end in time (it is then killed).
@@ -183,6 +183,7 @@ protected:
     TempDir dir;
     std::map<std::string, std::string> m_config;
     std::map<std::string, std::string> m_fixture;
+    CProgramProcess::Options m_options;
     CProgramProcess m_program;
 };
 
@@ -567,6 +568,56 @@ TEST_F(EngineProgram, ExitAddressIsOpenedAfterTheWindowIsGone) {
     Start();
     ASSERT_EQ(WaitForExit(), 0);
     EXPECT_EQ(Records(), (std::vector<std::string>{"shell\topen\thttp://scores.invalid/list"}));
+}
+
+// The real opener path, with a stand-in first on PATH: a web address reaches it as its one
+// argument and it inherits nothing but the standard streams (no log, no socket, no file); any
+// other address is refused and never reaches it. The real plug-ins show that what the display
+// and the audio open is not handed on either.
+TEST_F(EngineProgram, TheOpenerGetsOnlyAWebAddressAndInheritsNoFile) {
+    const fs::path report = dir / "opened";
+    m_options.record = false;
+    const char* path = std::getenv("PATH");
+    m_options.environment = {
+        {"PATH", std::string(FIXTURE_OPENER_DIR) + ":" + (path ? path : "/usr/bin:/bin")},
+        {"TARNWICK_OPENER_REPORT", report.string()}};
+    const struct {
+        const char* address;
+        bool opened;
+        bool realPlugins; // the real renderer over OpenGL and the real sound over SDL
+    } cases[] = {{"file:///etc/passwd", false, false},
+                 {"--help", false, false},
+                 {"https://scores.invalid/list?a=1&b=two", true, false},
+                 {"http://scores.invalid/", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        fs::remove(report);
+        if (c.realPlugins) {
+            Config("gfxdll", "string gfxdll=prism.so");
+            Config("sounddll", "string sounddll=chime.so");
+        }
+        Fixture("state3", std::string("exiturl:") + c.address + " quit:2");
+        Start();
+        ASSERT_EQ(WaitForExit(), 0);
+        if (!c.opened) {
+            EXPECT_NE(ReadWholeFile(dir / "stderr.txt")
+                          .find(std::string("ShellExecuteA: not a web address, not opened: ") +
+                                c.address + "\n"),
+                      std::string::npos);
+            EXPECT_FALSE(fs::exists(report)) << ReadWholeFile(report);
+            continue;
+        }
+        // The opener runs detached and may finish after the program.
+        ASSERT_TRUE(PollFor(10.0, [&] { return fs::exists(report); })) << "the opener never ran";
+        const std::vector<std::string> lines = SplitLines(ReadWholeFile(report));
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "1");
+        EXPECT_EQ(lines[1], c.address);
+        for (size_t i = 2; i < lines.size(); ++i) {
+            const int fd = std::atoi(lines[i].c_str());
+            EXPECT_LE(fd, 2) << "inherited: " << lines[i];
+        }
+    }
 }
 
 TEST_F(EngineProgram, FirstExitAddressStaysUnlessQuitReplacesIt) {
