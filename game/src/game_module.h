@@ -10,5 +10,6 @@ bool GameModule_Init(IEngine* engine);
 IEngineState* GameModule_CreateState(int id);
 // Releases the game font if start-up made one; nothing else.
 void GameModule_Free();
-// Makes g_font from "xmasfont" and "xmasfontdata.dat", drawn in cells of 50 x 50.
-void CreateGameFont();
+// Makes g_font from "xmasfont" and "xmasfontdata.dat", drawn in cells of 50 x 50; false when
+// no font could be made.
+bool CreateGameFont();

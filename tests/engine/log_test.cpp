@@ -2,6 +2,7 @@
 // off as a whole, long lines cut.
 #include "log.h"
 
+#include "support/descriptors.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,13 @@ TEST_F(LogFile, UnopenableFileDropsLinesWithoutFailingTheCaller) {
     CLog log(new CLogFile("log.txt"));
     log.Log("nowhere to go");
     EXPECT_TRUE(fs::is_directory(dir / "log.txt"));
+}
+
+TEST_F(LogFile, FileIsOpenedCloseOnExec) {
+    CLog log(new CLogFile("log.txt"));
+    const std::vector<OpenDescriptor> open = DescriptorsOn(dir / "log.txt");
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_TRUE(open[0].closeOnExec);
 }
 
 TEST_F(LogFile, LatinOneBytesPassUnchanged) {
