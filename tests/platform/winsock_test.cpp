@@ -245,25 +245,25 @@ TEST_F(WinsockTest, UnsupportedArgumentsAreRefusedLoudly) {
     SOCKET s = platform::Socket_Connect(&address, 2000);
     ASSERT_NE(s, INVALID_SOCKET);
     const Case cases[] = {
-        {"Socket_Connect",
-         [&] { return platform::Socket_Connect(&address, -1) == INVALID_SOCKET; }, WSAEINVAL},
+        {"Socket_Connect", [&] { return platform::Socket_Connect(&address, -1) == INVALID_SOCKET; },
+         WSAEINVAL},
         {"Socket_Send", [&] { return platform::Socket_Send(s, buffer, 4, -5) == SOCKET_ERROR; },
          WSAEINVAL},
         {"Socket_Send", [&] { return platform::Socket_Send(s, buffer, -1, 100) == SOCKET_ERROR; },
          WSAEFAULT},
         {"Socket_Receive",
          [&] { return platform::Socket_Receive(s, buffer, 0, 100) == SOCKET_ERROR; }, WSAEFAULT},
-        {"Socket_ResolveIPv4",
-         [&] { return !platform::Socket_ResolveIPv4(nullptr, 80, &address); }, WSAEFAULT},
+        {"Socket_ResolveIPv4", [&] { return !platform::Socket_ResolveIPv4(nullptr, 80, &address); },
+         WSAEFAULT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
         testing::internal::CaptureStderr();
         EXPECT_TRUE(c.refused());
         EXPECT_EQ(WSAGetLastError(), c.error);
-        EXPECT_NE(testing::internal::GetCapturedStderr().find(std::string(c.call) +
-                                                              ": not supported"),
-                  std::string::npos);
+        EXPECT_NE(
+            testing::internal::GetCapturedStderr().find(std::string(c.call) + ": not supported"),
+            std::string::npos);
     }
     closesocket(s);
 }

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 typedef uintptr_t SOCKET;
-#define INVALID_SOCKET ((SOCKET)~(uintptr_t)0)
+#define INVALID_SOCKET ((SOCKET) ~(uintptr_t)0)
 #define SOCKET_ERROR (-1)
 
 typedef struct sockaddr_in SOCKADDR_IN;
