@@ -6,6 +6,7 @@
 #include "game_globals.h"
 #include "game_settings.h"
 #include "highscore.h"
+#include "online_highscore.h"
 #include "random.h"
 #include "state_factory.h"
 
@@ -70,6 +71,7 @@ bool GameModule_Init(IEngine* engine) {
 IEngineState* GameModule_CreateState(int id) { return CreateGameState(id); }
 
 void GameModule_Free() {
+    OnlineHighscore_Shutdown();
     if (g_fontManager && g_font)
         g_fontManager->ReleaseFont(&g_font);
 }

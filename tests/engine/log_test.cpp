@@ -50,6 +50,16 @@ TEST_F(LogFile, DisabledLogDropsLinesButKeepsEarlierOnes) {
     EXPECT_EQ(Contents(), "before\nafter\n");
 }
 
+TEST_F(LogFile, TellsWhetherItIsEnabled) {
+    CLog log(new CLogFile("log.txt"));
+    ILog* seen = &log;
+    EXPECT_TRUE(seen->IsEnabled());
+    seen->SetEnabled(false);
+    EXPECT_FALSE(seen->IsEnabled());
+    seen->SetEnabled(true);
+    EXPECT_TRUE(seen->IsEnabled());
+}
+
 TEST_F(LogFile, DisabledFromTheStartStillEmptiesTheFile) {
     WriteWholeFile(dir / "log.txt", "old\n");
     CLog log(new CLogFile("log.txt"));

@@ -42,7 +42,7 @@ public:
     // A line longer than 1023 characters is cut there.
     void Log(const char* format, ...) override;
     void SetEnabled(bool enabled) override { m_enabled = enabled; }
-    bool IsEnabled() const { return m_enabled; }
+    bool IsEnabled() const override { return m_enabled; }
 
 private:
     bool m_enabled;
