@@ -79,8 +79,10 @@ void CBonus::Update(const ActionBuffer* actions, float dt) {
     }
     if (!blinking) {
         if (timer > kShownTime) {
+            // The rest is carried, as between the blinks, so each change comes in the first
+            // step past its quarter second.
             blinking = true;
-            timer = 0.0f;
+            timer -= kShownTime;
             visible = false;
         }
         return;
