@@ -87,8 +87,8 @@ TEST_F(BonusTest, SpawnsWhereTheGeneratorSaysWithYDrawnFirst) {
         {32767, 32767, 749, 249},
         {0, 32767, 749, 50},
         {32767, 0, 50, 249},
-        {16384, 8192, 50 + std::trunc(8192 * 699.99 / 32767),
-         50 + std::trunc(16384 * 199.99 / 32767)},
+        {16384, 8192, float(50 + std::trunc(8192 * 699.99 / 32767)),
+         float(50 + std::trunc(16384 * 199.99 / 32767))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.r1 << " " << c.r2);
