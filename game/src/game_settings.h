@@ -19,8 +19,9 @@ constexpr uint32_t CHECK_VALUE_START = 0x5A17C0DEu;
 // The title of the program's window.
 constexpr const char* GAME_WINDOW_TITLE = "Glimmerfrost";
 
-// The online high-score server: looked up at each request, always on port 80.
-constexpr const char* HIGHSCORE_SERVER_HOST = "highscore.glimmerfrost.net";
+// The online high-score server: looked up at each request, always on port 80. No server runs
+// yet, so the name is one under a domain reserved for examples, which never reaches a stranger.
+constexpr const char* HIGHSCORE_SERVER_HOST = "highscore.glimmerfrost.example";
 constexpr uint16_t HIGHSCORE_SERVER_PORT = 80;
 // How long the main thread waits for the init request's worker.
 constexpr int HIGHSCORE_INIT_WAIT_MS = 5000;
