@@ -6,7 +6,7 @@ packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libgl-d
           fonts-dejavu-core fonts-dejavu-extra xdg-utils libebur128-dev)
 if [ "${1:-}" = "--tests" ]; then
     packages+=(xvfb xauth x11-utils xdotool imagemagick libgtest-dev libgmock-dev
-               libbenchmark-dev clang libclang-rt-14-dev clang-format sox)
+               libbenchmark-dev clang libclang-rt-14-dev clang-format sox python3-pil)
 fi
 missing=()
 for p in "${packages[@]}"; do

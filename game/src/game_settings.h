@@ -20,6 +20,20 @@ constexpr uint32_t CHECK_VALUE_START = 0x5A17C0DEu;
 // The title of the program's window.
 constexpr const char* GAME_WINDOW_TITLE = "Glimmerfrost";
 
+// The online high-score server: looked up at each request, always on port 80. No server runs
+// yet, so the name is one under a domain reserved for examples, which never reaches a stranger.
+constexpr const char* HIGHSCORE_SERVER_HOST = "highscore.glimmerfrost.example";
+constexpr uint16_t HIGHSCORE_SERVER_PORT = 80;
+// How long the main thread waits for the init request's worker.
+constexpr int HIGHSCORE_INIT_WAIT_MS = 5000;
+// A connection not made within this time fails as if it had been refused.
+constexpr int HIGHSCORE_CONNECT_TIMEOUT_MS = 3000;
+// Sending a submit or list request and reading its whole reply; the game stands still meanwhile.
+constexpr int HIGHSCORE_REQUEST_TIMEOUT_MS = 5000;
+// The init worker's own bound on sending and reading; it may outlive the main thread's wait,
+// but unloading the module waits for it, so it is kept short.
+constexpr int HIGHSCORE_WORKER_TIMEOUT_MS = 6000;
+
 // The web pages the game sends the player to. Each address is kept scrambled: one element per
 // character, the character's code plus the code of WEB_LINK_KEY's character at the same place
 // (the key repeated), ended by 0. The README names the four pages; they live under

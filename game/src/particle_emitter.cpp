@@ -168,3 +168,9 @@ void CParticleEmitter::Render() {
     }
     g_gfx->PopMatrix();
 }
+
+void CParticleEmitter::KillAll() {
+    for (int32_t i = 0; i < capacity; ++i)
+        particles[i].alive = false;
+    liveCount = 0;
+}

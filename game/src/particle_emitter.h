@@ -37,6 +37,8 @@ public:
     // A particle dies in the first update that finds its alpha below 0.
     void Update(float dt);
     void Render();
+    // Every particle dies at once, without fading out.
+    void KillAll();
 
     int32_t GetCapacity() const { return capacity; }
 

@@ -14,6 +14,7 @@ enum {
     TGA_HEADER_SIZE = 18,
     TGA_TYPE_RLE_TRUE_COLOUR = 10,
     TGA_MAX_PACKET = 128,
+    TGA_ORIGIN_TOP = 0x20,
 };
 
 struct TgaHeader {
@@ -25,6 +26,7 @@ struct TgaHeader {
     uint16_t width;
     uint16_t height;
     uint8_t depth;
+    uint8_t descriptor;
 };
 
 TgaHeader ParseHeader(const uint8_t* h) {
@@ -37,23 +39,26 @@ TgaHeader ParseHeader(const uint8_t* h) {
     header.width = ReadLE16(h + 12);
     header.height = ReadLE16(h + 14);
     header.depth = h[16];
+    header.descriptor = h[17];
     return header;
 }
 
-// Rows arrive bottom-up in the usual file, so storing them reversed puts the top row first.
-void ReadTrueColour(IFile* file, uint8_t* pixels, int width, int height, int bpp) {
+// Every path stores the rows in file order; the caller turns a bottom-up file over afterwards.
+// Each returns false when the file ended before its pixels did.
+bool ReadTrueColour(IFile* file, uint8_t* pixels, int width, int height, int bpp) {
     const int rowBytes = width * bpp;
     for (int row = 0; row < height; ++row) {
-        uint8_t* dest = pixels + size_t(height - 1 - row) * rowBytes;
+        uint8_t* dest = pixels + size_t(row) * rowBytes;
         const bool ok = file->Read(dest, rowBytes);
         for (int i = 0; i < rowBytes; i += bpp)
             std::swap(dest[i], dest[i + 2]);
         if (!ok)
-            return;
+            return false;
     }
+    return true;
 }
 
-void ReadWords(IFile* file, uint8_t* pixels, int width, int height) {
+bool ReadWords(IFile* file, uint8_t* pixels, int width, int height) {
     std::vector<uint8_t> row(size_t(width) * 2);
     for (int y = 0; y < height; ++y) {
         std::fill(row.begin(), row.end(), 0);
@@ -67,8 +72,9 @@ void ReadWords(IFile* file, uint8_t* pixels, int width, int height) {
             dest += 3;
         }
         if (!ok)
-            return;
+            return false;
     }
+    return true;
 }
 
 void StorePixel(uint8_t* dest, const uint8_t* src, int bpp) {
@@ -79,28 +85,35 @@ void StorePixel(uint8_t* dest, const uint8_t* src, int bpp) {
         dest[3] = src[3];
 }
 
-void ReadRunLength(IFile* file, uint8_t* pixels, int64_t total, int bpp) {
+bool ReadRunLength(IFile* file, uint8_t* pixels, int64_t total, int bpp) {
     uint8_t packet[TGA_MAX_PACKET * 4];
     int64_t stored = 0;
     uint8_t* dest = pixels;
     while (stored < total) {
         uint8_t c = 0;
         if (!file->Read(&c, 1))
-            return;
+            return false;
         const int count = c < 128 ? c + 1 : c - 127;
         const int64_t take = std::min<int64_t>(count, total - stored);
         std::memset(packet, 0, sizeof packet);
         const bool ok = file->Read(packet, (c < 128 ? count : 1) * bpp);
         if (c >= 128 && !ok)
-            return;
+            return false;
         for (int64_t i = 0; i < take; ++i) {
             StorePixel(dest, c < 128 ? packet + i * bpp : packet, bpp);
             dest += bpp;
         }
         stored += take;
         if (!ok)
-            return;
+            return false;
     }
+    return true;
+}
+
+void ReverseRows(uint8_t* pixels, int height, size_t rowBytes) {
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(pixels + size_t(top) * rowBytes, pixels + size_t(top + 1) * rowBytes,
+                         pixels + size_t(bottom) * rowBytes);
 }
 
 } // namespace
@@ -108,7 +121,7 @@ void ReadRunLength(IFile* file, uint8_t* pixels, int64_t total, int bpp) {
 bool TgaRead(IFile* file, const std::string& path, CImage* image, IMemoryService* memory, ILog* log,
              int64_t maxPixels) {
     uint8_t raw[TGA_HEADER_SIZE] = {};
-    file->Read(raw, TGA_HEADER_SIZE);
+    const bool headerRead = file->Read(raw, TGA_HEADER_SIZE);
     const TgaHeader header = ParseHeader(raw);
     file->Skip(header.idLength);
     if (header.colourMapType == 1)
@@ -137,12 +150,19 @@ bool TgaRead(IFile* file, const std::string& path, CImage* image, IMemoryService
     if (pixels)
         std::memset(pixels, 0, size_t(bytes));
 
+    bool complete = headerRead;
     if (pixels && runLength)
-        ReadRunLength(file, pixels, pixelCount, bytesPerPixel);
+        complete = ReadRunLength(file, pixels, pixelCount, bytesPerPixel) && complete;
     else if (pixels && trueColour)
-        ReadTrueColour(file, pixels, header.width, header.height, bytesPerPixel);
+        complete =
+            ReadTrueColour(file, pixels, header.width, header.height, bytesPerPixel) && complete;
     else if (pixels)
-        ReadWords(file, pixels, header.width, header.height);
+        complete = ReadWords(file, pixels, header.width, header.height) && complete;
+    if (!complete)
+        log->Log("CEasel::Load file shorter than its header says: %s", path.c_str());
+    // Memory holds the top row first whatever corner the file starts in.
+    if (pixels && !(header.descriptor & TGA_ORIGIN_TOP))
+        ReverseRows(pixels, header.height, size_t(header.width) * bytesPerPixel);
 
     image->pixels = pixels;
     image->bytesPerPixel = bytesPerPixel;

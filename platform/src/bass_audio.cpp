@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +33,7 @@ struct Music {
     std::vector<uint8_t> bytes; // the decoder reads from here for the music's whole life
     Mix_Music* mix = nullptr;
     bool loop = false;
+    int channels = 0; // the module's channel count, 0 when its format does not say
 };
 
 struct Sample {
@@ -81,9 +84,41 @@ void Complain(const char* call, const char* format, ...) {
 
 int MixVolume(DWORD volume) { return (int)((volume * MIX_MAX_VOLUME + 50) / 100); }
 
+// The tracker decoder's amplitude, measured through Mix_VolumeMusic on the disk driver, rises in
+// proportion to the mixer volume up to half of it and from there with the slope (n + 4) / 16 for
+// a module of n channels (n at most 31): steeper for many channels, flatter for few. The volume
+// that gives the setting's share of the full amplitude inverts that curve.
+constexpr int kMusicKnee = MIX_MAX_VOLUME / 2;
+
+int MusicMixVolume(DWORD volume, int channels) {
+    if (channels <= 0) {
+        return MixVolume(volume);
+    }
+    const double slope = (std::min(channels, 31) + 4) / 16.0;
+    const double full = kMusicKnee + (MIX_MAX_VOLUME - kMusicKnee) * slope;
+    const double wanted = full * volume / 100.0;
+    const double mix = wanted <= kMusicKnee ? wanted : kMusicKnee + (wanted - kMusicKnee) / slope;
+    return std::min(MIX_MAX_VOLUME, (int)std::lround(mix));
+}
+
+// The channel count an Extended Module states in its header; 0 for any other data.
+int ModuleChannels(const std::vector<uint8_t>& bytes) {
+    static const char kSignature[] = "Extended Module: ";
+    const size_t signature = sizeof(kSignature) - 1;
+    if (bytes.size() < 70 || std::memcmp(bytes.data(), kSignature, signature) != 0) {
+        return 0;
+    }
+    return bytes[68] | (bytes[69] << 8);
+}
+
+void ApplyMusicVolume(const Music* music) {
+    Mix_VolumeMusic(MusicMixVolume(State().musicVolume, music ? music->channels : 0));
+}
+
 void ApplyVolumes() {
     Audio& a = State();
-    Mix_VolumeMusic(MixVolume(a.musicVolume));
+    auto current = a.musics.find(a.current);
+    ApplyMusicVolume(current != a.musics.end() ? &current->second : nullptr);
     Mix_MasterVolume(MixVolume(a.sampleVolume));
 }
 
@@ -181,8 +216,10 @@ bool PlayMusic(HMUSIC handle, Music& music, BOOL restart) {
     }
     // A music played while another holds its position takes the mixer's one music place; the
     // other starts from the beginning when it is played again.
+    ApplyMusicVolume(&music);
     if (Mix_PlayMusic(music.mix, music.loop ? -1 : 0) != 0) {
         Complain("BASS_ChannelPlay", "cannot play the music: %s", Mix_GetError());
+        ApplyVolumes();
         return false;
     }
     Mix_ResumeMusic();
@@ -376,6 +413,7 @@ HMUSIC BASS_MusicLoad(BOOL mem, const void* file, DWORD offset, DWORD length, DW
     Music music;
     music.bytes.assign(data, data + length);
     music.loop = (flags & BASS_MUSIC_LOOP) != 0;
+    music.channels = ModuleChannels(music.bytes);
     SDL_RWops* source = SDL_RWFromConstMem(music.bytes.data(), (int)music.bytes.size());
     music.mix = source ? Mix_LoadMUSType_RW(source, MUS_MOD, SDL_TRUE) : nullptr;
     if (music.mix == nullptr) {

@@ -91,9 +91,6 @@ bool CChime::Mod_Load(std::string name) {
     if (!m_enabled) {
         return false;
     }
-    // The field only feeds log lines, so a longer name is cut rather than refused.
-    snprintf(m_moduleName, sizeof(m_moduleName), "%s", name.c_str());
-    Mod_Free();
     std::unique_ptr<uint8_t[]> data;
     int size = 0;
     switch (ReadWhole(name, &data, &size)) {
@@ -105,9 +102,18 @@ bool CChime::Mod_Load(std::string name) {
     case ReadResult::Done:
         break;
     }
-    // The library keeps its own copy; a module it cannot read leaves no module.
-    m_module =
+    // The library keeps its own copy. The module loaded before, and its playing, stay until this
+    // one has decoded, so a failed load changes nothing.
+    const HMUSIC module =
         BASS_MusicLoad(TRUE, data.get(), 0, (DWORD)size, BASS_MUSIC_LOOP | BASS_MUSIC_RAMP, 0);
+    if (module == 0) {
+        g_log->Log("CChime::Mod_Load FAILED couldn't decode %s", name.c_str());
+        return false;
+    }
+    Mod_Free();
+    m_module = module;
+    // The field only feeds log lines, so a longer name is cut rather than refused.
+    snprintf(m_moduleName, sizeof(m_moduleName), "%s", name.c_str());
     return true;
 }
 
@@ -180,6 +186,9 @@ void CChime::Sfx_Add(int id, std::string name, int maxPlaybacks) {
     // Data the library cannot decode leaves the id in use and silent.
     m_samples[id] = BASS_SampleLoad(TRUE, data.get(), 0, (DWORD)size, (DWORD)maxPlaybacks,
                                     BASS_SAMPLE_OVER_POS);
+    if (m_samples[id] == 0) {
+        g_log->Log("CChime::Sfx_Add FAILED couldn't decode %s", path.c_str());
+    }
 }
 
 void CChime::Sfx_Delete(int id) {

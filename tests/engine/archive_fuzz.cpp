@@ -4,10 +4,8 @@
 
 #include "engine_globals.h"
 #include "log.h"
+#include "support/fuzz_scratch.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,12 +23,7 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CLog log(new CDiscardSink);
     g_log = &log;
-    static const std::string path = "/tmp/tarnwick-archive-fuzz-" + std::to_string(getpid());
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
-        return 0;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
+    const std::string path = FuzzScratch::Get().Write("archive.bnd", data, size);
 
     CFileSystemZip archive;
     archive.Mount(path);

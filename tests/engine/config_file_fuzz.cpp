@@ -2,20 +2,14 @@
 // lines one by one gives, and every lookup must answer.
 #include "config_file.h"
 
-#include <unistd.h>
+#include "support/fuzz_scratch.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    static const std::string path = "/tmp/tarnwick-config-fuzz-" + std::to_string(getpid());
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
-        return 0;
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
+    const std::string path = FuzzScratch::Get().Write("config.dat", data, size);
 
     CConfigFile loaded;
     if (!loaded.Open(path.c_str()))

@@ -13,6 +13,8 @@
 
 namespace {
 
+const char* const kShorterLine = "CEasel::Load file shorter than its header says: picture.tga";
+
 struct Loaded {
     bool ok = false;
     CImage image;
@@ -65,7 +67,8 @@ struct ReadCase {
     int width;
     int height;
     std::vector<uint8_t> pixels;
-    size_t cutTo = 0; // non-zero: the written file ends after this many bytes
+    size_t cutTo = 0;     // non-zero: the written file ends after this many bytes
+    bool shorter = false; // the file ends before its pixels do
 };
 
 TgaFile Make(uint8_t type, uint8_t depth, uint16_t width, uint16_t height,
@@ -110,6 +113,12 @@ const std::vector<uint8_t> kMemST_PQ = {
     0x23, 0x22, 0x21, 0x33, 0x32, 0x31, // S T
     0x03, 0x02, 0x01, 0x13, 0x12, 0x11, // P Q
 };
+// From a file whose origin is top left: rows kept, red and blue exchanged.
+const std::vector<uint8_t> kMemPQ_ST = {
+    0x03, 0x02, 0x01, 0x13, 0x12, 0x11, // P Q
+    0x23, 0x22, 0x21, 0x33, 0x32, 0x31, // S T
+};
+constexpr uint8_t kTopLeft = 0x20;
 
 std::vector<uint8_t> Repeat(std::vector<uint8_t> unit, int times) {
     std::vector<uint8_t> out;
@@ -139,8 +148,14 @@ const ReadCase kReadCases[] = {
     {"Type9ReadAsUncompressed", Make(9, 24, 2, 2, kRowsPQ_ST), 3, 2, 2, kMemST_PQ},
     {"Type11ReadAsUncompressed", Make(11, 24, 2, 2, kRowsPQ_ST), 3, 2, 2, kMemST_PQ},
     {"Type0ReadAsUncompressed", Make(0, 24, 2, 2, kRowsPQ_ST), 3, 2, 2, kMemST_PQ},
-    {"OriginBitsAndFieldsIgnored", WithDescriptor(Make(2, 24, 2, 2, kRowsPQ_ST), 0x28, 7, 9), 3, 2,
-     2, kMemST_PQ},
+    {"TopLeftOriginKeepsTheRows", WithDescriptor(Make(2, 24, 2, 2, kRowsPQ_ST), kTopLeft, 0, 0), 3,
+     2, 2, kMemPQ_ST},
+    {"TopLeftWithAlphaBitsAndOriginFields",
+     WithDescriptor(Make(2, 24, 2, 2, kRowsPQ_ST), kTopLeft | 0x08, 7, 9), 3, 2, 2, kMemPQ_ST},
+    {"AlphaBitsAndOriginFieldsLeaveBottomUp",
+     WithDescriptor(Make(2, 24, 2, 2, kRowsPQ_ST), 0x08, 7, 9), 3, 2, 2, kMemST_PQ},
+    {"TopLeftType9ReadAsUncompressed",
+     WithDescriptor(Make(9, 24, 2, 2, kRowsPQ_ST), kTopLeft, 0, 0), 3, 2, 2, kMemPQ_ST},
     {"IdFieldSkipped", WithId(Make(2, 24, 2, 2, kRowsPQ_ST), {0xEE, 0xEE, 0xEE, 0xEE, 0xEE}), 3, 2,
      2, kMemST_PQ},
     {"ColourMapSkippedAfterId",
@@ -162,21 +177,42 @@ const ReadCase kReadCases[] = {
      5,
      1,
      {248, 248, 248, 0, 0, 0, 0, 0, 248, 248, 0, 0, 0, 248, 0}},
-    {"SixteenBitRowsInFileOrder",
+    {"SixteenBitBottomUpRowsReversed",
      Make(2, 16, 1, 2, Words({0x7C00, 0x001F})),
+     3,
+     1,
+     2,
+     {0, 0, 248, 248, 0, 0}},
+    {"SixteenBitTopLeftRowsKept",
+     WithDescriptor(Make(2, 16, 1, 2, Words({0x7C00, 0x001F})), kTopLeft, 0, 0),
      3,
      1,
      2,
      {248, 0, 0, 0, 0, 248}},
     {"SixteenBitLowBitsDropped", Make(2, 16, 1, 1, Words({0x0421})), 3, 1, 1, {8, 8, 8}},
-    {"RunLength24InFileOrder",
+    {"RunLength24BottomUpRowsReversed",
      Make(10, 24, 2, 2,
           {0x81, 0x01, 0x02, 0x03,                     // run of 2: P P
            0x01, 0x21, 0x22, 0x23, 0x31, 0x32, 0x33}), // raw 2: S T
      3,
      2,
      2,
+     {0x23, 0x22, 0x21, 0x33, 0x32, 0x31, 0x03, 0x02, 0x01, 0x03, 0x02, 0x01}},
+    {"RunLength24TopLeftRowsKept",
+     WithDescriptor(
+         Make(10, 24, 2, 2, {0x81, 0x01, 0x02, 0x03, 0x01, 0x21, 0x22, 0x23, 0x31, 0x32, 0x33}),
+         kTopLeft, 0, 0),
+     3,
+     2,
+     2,
      {0x03, 0x02, 0x01, 0x03, 0x02, 0x01, 0x23, 0x22, 0x21, 0x33, 0x32, 0x31}},
+    // A run that crosses from the file's first row into its second.
+    {"RunAcrossRowsBottomUp",
+     Make(10, 24, 3, 2, {0x83, 1, 2, 3, 0x01, 4, 5, 6, 7, 8, 9}),
+     3,
+     3,
+     2,
+     {3, 2, 1, 6, 5, 4, 9, 8, 7, 3, 2, 1, 3, 2, 1, 3, 2, 1}},
     {"RunLength32KeepsAlpha",
      Make(10, 32, 3, 1,
           {0x80, 0x01, 0x02, 0x03, 0x04, 0x01, 0x11, 0x12, 0x13, 0x14, 0x21, 0x22, 0x23, 0x24}),
@@ -219,29 +255,52 @@ const ReadCase kReadCases[] = {
      3,
      2,
      2,
-     {0, 0, 0, 0, 0, 0, 0x03, 0x02, 0x01, 0x13, 0x12, 0x11}},
+     {0, 0, 0, 0, 0, 0, 0x03, 0x02, 0x01, 0x13, 0x12, 0x11},
+     0,
+     true},
+    {"TruncatedTopLeftMissingRowsZero",
+     WithDescriptor(Make(2, 24, 2, 2, {0x01, 0x02, 0x03, 0x11, 0x12, 0x13}), kTopLeft, 0, 0),
+     3,
+     2,
+     2,
+     {0x03, 0x02, 0x01, 0x13, 0x12, 0x11, 0, 0, 0, 0, 0, 0},
+     0,
+     true},
     {"TruncatedUncompressedPartialRow",
      Make(2, 24, 2, 1, {0x01, 0x02, 0x03, 0x11}),
      3,
      2,
      1,
-     {0x03, 0x02, 0x01, 0, 0, 0x11}},
+     {0x03, 0x02, 0x01, 0, 0, 0x11},
+     0,
+     true},
     {"TruncatedSixteenBit",
      Make(2, 16, 3, 1, Words({0x7FFF})),
      3,
      3,
      1,
-     {248, 248, 248, 0, 0, 0, 0, 0, 0}},
+     {248, 248, 248, 0, 0, 0, 0, 0, 0},
+     0,
+     true},
     {"TruncatedRunLengthAfterHeader", Make(10, 24, 2, 2, {0x80, 1, 2, 3, 0x81}), 3, 2, 2,
-     Cat({{3, 2, 1}, Repeat({0}, 9)})},
+     Cat({Repeat({0}, 6), {3, 2, 1}, Repeat({0}, 3)}), 0, true},
     {"TruncatedRunLengthRawPacket",
      Make(10, 32, 3, 1, {0x02, 1, 2, 3, 4, 5}),
      4,
      3,
      1,
-     {3, 2, 1, 4, 0, 0, 5, 0, 0, 0, 0, 0}},
-    {"HeaderOnly", Make(2, 32, 2, 1, {}), 4, 2, 1, Repeat({0}, 8)},
-    {"IdLongerThanFile", WithId(Make(2, 24, 1, 1, {}), Repeat({0xEE}, 3)), 3, 1, 1, {0, 0, 0}, 19},
+     {3, 2, 1, 4, 0, 0, 5, 0, 0, 0, 0, 0},
+     0,
+     true},
+    {"HeaderOnly", Make(2, 32, 2, 1, {}), 4, 2, 1, Repeat({0}, 8), 0, true},
+    {"IdLongerThanFile",
+     WithId(Make(2, 24, 1, 1, {}), Repeat({0xEE}, 3)),
+     3,
+     1,
+     1,
+     {0, 0, 0},
+     19,
+     true},
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
@@ -255,7 +314,8 @@ TEST_P(TgaReadTable, GivesTheRecord) {
         bytes.resize(c.cutTo);
     const Loaded loaded = Load(bytes);
     ASSERT_TRUE(loaded.ok);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(log.lines,
+              c.shorter ? std::vector<std::string>{kShorterLine} : std::vector<std::string>{});
     EXPECT_EQ(loaded.image.bytesPerPixel, c.bytesPerPixel);
     EXPECT_EQ(loaded.image.width, c.width);
     EXPECT_EQ(loaded.image.height, c.height);
@@ -316,6 +376,7 @@ TEST_F(TgaReaderTest, HeaderCutBeforeItsLastByteStillLoads) {
     const Loaded loaded = Load(bytes);
     ASSERT_TRUE(loaded.ok);
     EXPECT_EQ(loaded.pixels, Repeat({0}, 6));
+    EXPECT_EQ(log.lines, std::vector<std::string>{kShorterLine});
 }
 
 TEST_F(TgaReaderTest, RefusedAllocationFailsWithNothingKept) {
@@ -350,7 +411,9 @@ TEST_F(TgaReaderTest, TruncatedLargeFileHoldsNoUninitialisedByte) {
                              Make(2, 16, 300, 200, Repeat({0xFF}, 999)),
                              Make(10, 24, 300, 200, {0xFF, 1, 1, 1, 0x7F, 2, 2})};
     for (const TgaFile& file : files) {
+        log.lines.clear();
         const Loaded loaded = Load(file.Bytes());
+        EXPECT_EQ(log.lines, std::vector<std::string>{kShorterLine});
         ASSERT_TRUE(loaded.ok);
         size_t leftover = 0;
         for (uint8_t b : loaded.pixels)

@@ -361,6 +361,33 @@ TEST_F(FirstScreensTest, TheKeysChooseAndEscapeDuringTheIntroEndsTheProgram) {
     ExpectExitByEscape();
 }
 
+// A click as xdotool or a touchpad tap gives it: the button goes down and up again within one
+// step, and the choice must still see the press.
+TEST_F(FirstScreensTest, AQuickClickOnEnglishChoosesIt) {
+    Launch();
+    CFrame choice;
+    ASSERT_TRUE(WaitForFrame(kStartSeconds, IsLanguageChoice, &choice));
+    // The cursor starts above ENGLISH; to SVENSKA and back, so the hover shows it is there.
+    ASSERT_TRUE(CProgramRun::Xdo({"mousemove_relative", "--", "0", "89"}));
+    ASSERT_TRUE(PollFor(5.0, [&] {
+        const Markers m = Blinking(Burst(1.1), kHoverLeftX, kHoverRightX);
+        return m.svenskaLeft && m.svenskaRight && !m.englishLeft && !m.englishRight;
+    })) << "hovering SVENSKA did not move the markers";
+    ASSERT_TRUE(CProgramRun::Xdo({"mousemove_relative", "--", "0", "-60"}));
+    ASSERT_TRUE(PollFor(5.0, [&] {
+        const Markers m = Blinking(Burst(1.1), kHoverLeftX, kHoverRightX);
+        return m.englishLeft && m.englishRight && !m.svenskaLeft && !m.svenskaRight;
+    })) << "hovering ENGLISH did not move the markers";
+
+    ASSERT_TRUE(CProgramRun::Xdo({"click", "1"}));
+    EXPECT_TRUE(PollFor(5.0, [&] { return LanguageStored(); })) << "the click was lost";
+    EXPECT_EQ(run.Bytes("language.dat"), (std::vector<uint8_t>{2, 0, 0, 0}));
+    CFrame intro;
+    ASSERT_TRUE(WaitForFrame(
+        5.0, [](const CFrame& f) { return IsIntro(f) && f.Mean(kIntroText) > 5.0; }, &intro));
+    ExpectExitByEscape();
+}
+
 TEST_F(FirstScreensTest, EscapeAtTheLanguageChoiceEndsTheProgramWithoutAChoice) {
     Launch();
     CFrame choice;

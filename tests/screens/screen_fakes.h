@@ -9,35 +9,13 @@
 #include "cursor_interface.h"
 #include "engine_state.h"
 #include "font_interface.h"
-#include "input_interface.h"
 #include "sound_interface.h"
 #include "support/null_sound.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
-
-// What was pressed in the coming step; Clear() after each step, as the engine's edges are.
-class CStepInput : public IInput {
-public:
-    bool IsKeyDown(int key) override { return keys.count(key) != 0; }
-    bool IsKeyUp(int key) override { return keys.count(key) == 0; }
-    bool KeyPressed(int key) override { return keys.count(key) != 0; }
-    bool MouseButtonDown(int button) override { return buttons.count(button) != 0; }
-    bool MouseButtonUp(int button) override { return buttons.count(button) == 0; }
-    bool MouseButtonPressed(int button) override { return buttons.count(button) != 0; }
-    int GetMouseDX() override { return 0; }
-    int GetMouseDY() override { return 0; }
-    void Clear() {
-        keys.clear();
-        buttons.clear();
-    }
-
-    std::set<int> keys;
-    std::set<int> buttons;
-};
 
 // "SetVisible 1", "SetSize 32", "SetOffset 16 16", "SetPosition 384 120".
 class CScreenCursor : public IMouseCursor {

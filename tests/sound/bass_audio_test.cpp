@@ -462,8 +462,7 @@ TEST_F(BassTest, StoppedOutputEndsEverythingUntilStartedAndKeepsTheMusicPosition
 }
 
 TEST_F(BassTest, VolumesScaleTheirOwnKindOfOutput) {
-    // Samples scale linearly; the tracker decoder's master volume follows a curve of its own,
-    // so music only has to get clearly quieter.
+    // Both scale their amplitude in proportion to the setting.
     struct Case {
         const char* what;
         DWORD option;
@@ -477,8 +476,8 @@ TEST_F(BassTest, VolumesScaleTheirOwnKindOfOutput) {
         {"samples at 50 set before the output opens", BASS_CONFIG_GVOL_SAMPLE, 50, true, 0.48,
          0.52},
         {"samples at 0", BASS_CONFIG_GVOL_SAMPLE, 0, false, 0.0, 0.0},
-        {"music at 25", BASS_CONFIG_GVOL_MUSIC, 25, false, 0.1, 0.6},
-        {"music at 50 set before the output opens", BASS_CONFIG_GVOL_MUSIC, 50, true, 0.3, 0.9},
+        {"music at 25", BASS_CONFIG_GVOL_MUSIC, 25, false, 0.225, 0.275},
+        {"music at 50 set before the output opens", BASS_CONFIG_GVOL_MUSIC, 50, true, 0.45, 0.55},
         {"music at 0", BASS_CONFIG_GVOL_MUSIC, 0, false, 0.0, 0.0},
     };
     for (const Case& c : cases) {
@@ -510,6 +509,35 @@ TEST_F(BassTest, VolumesScaleTheirOwnKindOfOutput) {
         ASSERT_TRUE(Audible(full));
         EXPECT_GE(low / full, c.lowest);
         EXPECT_LE(low / full, c.highest);
+        BASS_Free();
+    }
+}
+
+// The tracker decoder's own curve differs with the module's channel count; the music's amplitude
+// follows the setting in proportion whatever the count.
+TEST_F(BassTest, MusicAmplitudeIsProportionalToTheSettingForAnyChannelCount) {
+    for (int channels : {1, 2, 12, 32}) {
+        SCOPED_TRACE(testing::Message() << channels << " channels");
+        BASS_SetConfig(BASS_CONFIG_GVOL_MUSIC, 100);
+        Open();
+        // Long enough that no pass ends (and fades) while the levels are taken.
+        HMUSIC music =
+            LoadMusic(MakeXm(128, {{0, 61, 0x0C, 0x40}}, 3, 250, channels), BASS_MUSIC_LOOP);
+        ASSERT_NE(music, 0u);
+        ASSERT_TRUE(BASS_ChannelPlay(music, TRUE));
+        ASSERT_GE(WaitAudible(0), 0);
+        auto levelAt = [&](DWORD volume) {
+            BASS_SetConfig(BASS_CONFIG_GVOL_MUSIC, volume);
+            const size_t from = Now() + 10;
+            EXPECT_TRUE(output->WaitForWindows(from + 20));
+            return MeanLevel(output->Levels(), from, from + 20);
+        };
+        const double full = levelAt(100);
+        ASSERT_TRUE(Audible(full));
+        for (DWORD volume : {25u, 50u, 75u}) {
+            const double share = volume / 100.0;
+            EXPECT_NEAR(levelAt(volume) / full, share, share * 0.1) << "at " << volume;
+        }
         BASS_Free();
     }
 }

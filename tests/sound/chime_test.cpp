@@ -387,7 +387,7 @@ class ChimeVolumeTest : public ChimeChannelTest {};
 TEST_P(ChimeVolumeTest, VolumeSettingChangesTheLevel) {
     Put("hum.wav", Dc(4000));
     // Long enough that no pass ends (and fades) while the levels are taken.
-    Put("tune.xm", Tune(64, -1));
+    Put("tune.xm", Tune(128, -1));
     Start();
     sound->Sfx_Add(1, "hum", 1);
     ASSERT_TRUE(sound->Mod_Load("tune.xm"));
@@ -406,57 +406,77 @@ TEST_P(ChimeVolumeTest, VolumeSettingChangesTheLevel) {
     setVolume(100);
     ASSERT_NO_FATAL_FAILURE(Play(1));
     ASSERT_GE(WaitAudible(0), 0);
-    double full = levelNow();
-    setVolume(25);
-    double quarter = levelNow();
-    setVolume(0);
-    double none = levelNow();
+    const double full = levelNow();
     if (GetParam() == Channel::Effects) {
         EXPECT_NEAR(full, kDc, kDc * 0.02);
-        EXPECT_NEAR(quarter / full, 0.25, 0.02);
-    } else {
-        // The tracker decoder's volume follows its own curve.
-        EXPECT_GT(quarter / full, 0.1);
-        EXPECT_LT(quarter / full, 0.6);
     }
-    EXPECT_EQ(none, 0.0);
+    // The amplitude is in proportion to the setting, music as well as effects.
+    for (int volume : {25, 50, 75}) {
+        setVolume(volume);
+        const double share = volume / 100.0;
+        EXPECT_NEAR(levelNow() / full, share, share * 0.1) << "at " << volume;
+    }
+    setVolume(0);
+    EXPECT_EQ(levelNow(), 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kind, ChimeVolumeTest, ::testing::Values(Channel::Effects, Channel::Music),
                          ChannelName);
 
-class ChimeReloadTest : public ChimeTest, public ::testing::WithParamInterface<bool> {};
+struct Reload {
+    const char* name;
+    const char* second;
+    bool loads;
+    std::vector<std::string> lines;
+};
 
-TEST_P(ChimeReloadTest, LoadingAModuleFreesTheOneBefore) {
-    const bool secondExists = GetParam();
+void PrintTo(const Reload& c, std::ostream* out) { *out << c.name; }
+
+class ChimeReloadTest : public ChimeTest, public ::testing::WithParamInterface<Reload> {};
+
+TEST_P(ChimeReloadTest, TheModuleBeforeIsFreedOnlyOnceTheNewOneHasDecoded) {
+    const Reload& c = GetParam();
     Put("first.xm", Tune(8, -1));
     Put("second.xm", Tune(8, -1));
+    Put("junk.xm", std::vector<uint8_t>(2000, 0x11));
     Start();
     ASSERT_TRUE(sound->Mod_Load("first.xm"));
     ASSERT_TRUE(sound->Mod_Play());
     int onset = WaitAudible(0);
     ASSERT_GE(onset, 0);
-    EXPECT_EQ(sound->Mod_Load(secondExists ? "second.xm" : "missing.xm"), secondExists);
-    int gap = WaitSilence(onset, 30);
-    ASSERT_GE(gap, 0) << "the first module is stopped and freed";
-    EXPECT_TRUE(sound->Mod_Play());
-    if (secondExists) {
+    EXPECT_EQ(sound->Mod_Load(c.second), c.loads);
+    if (c.loads) {
+        int gap = WaitSilence(onset, 30);
+        ASSERT_GE(gap, 0) << "the first module is stopped and freed";
+        EXPECT_TRUE(sound->Mod_Play());
         EXPECT_GE(WaitAudible(gap), 0);
-        EXPECT_EQ(Lines(), std::vector<std::string>{});
     } else {
-        ASSERT_TRUE(output->WaitForWindows(gap + 60));
-        EXPECT_EQ(CountWindows(output->Levels(), gap, Audible), 0) << "no module is left";
-        EXPECT_EQ(Lines(), (std::vector<std::string>{
-                               "CFileSystemManager::OpenFile FAILED, file: missing.xm",
-                               "CChime::Mod_Load FAILED open file missing.xm",
-                           }));
+        const size_t from = Now();
+        EXPECT_EQ(WaitSilence(from, 30, 1.2), -1) << "the first module stopped";
+        EXPECT_GE(CountWindows(output->Levels(), from, Audible), 80);
+        // Still loaded: it stops and plays again.
+        EXPECT_TRUE(sound->Mod_Stop());
+        const int stopped = WaitSilence(from, 30);
+        ASSERT_GE(stopped, 0);
+        EXPECT_TRUE(sound->Mod_Play());
+        EXPECT_GE(WaitAudible(stopped), 0) << "no module is left";
     }
+    EXPECT_EQ(Lines(), c.lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Second, ChimeReloadTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Loads" : "IsMissing";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Second, ChimeReloadTest,
+    ::testing::Values(Reload{"Loads", "second.xm", true, {}},
+                      Reload{"IsMissing",
+                             "missing.xm",
+                             false,
+                             {"CFileSystemManager::OpenFile FAILED, file: missing.xm",
+                              "CChime::Mod_Load FAILED open file missing.xm"}},
+                      Reload{"IsUndecodable",
+                             "junk.xm",
+                             false,
+                             {"CChime::Mod_Load FAILED couldn't decode junk.xm"}}),
+    [](const ::testing::TestParamInfo<Reload>& info) { return std::string(info.param.name); });
 
 // A module name of more than 254 characters in folders of 50.
 std::string LongModuleName() {
@@ -528,7 +548,8 @@ const LogCase kLogCases[] = {
          s->Sfx_Stop(8);
          s->Sfx_Add(8, "boom", 1);
      },
-     {"CChime::Sfx_Add FAILED sound id already in use 8"}},
+     {"CChime::Sfx_Add FAILED couldn't decode junk.wav",
+      "CChime::Sfx_Add FAILED sound id already in use 8"}},
     {"TooBigIdsEverywhere",
      [](ISoundAPI* s) {
          s->Sfx_Delete(64);
@@ -592,13 +613,26 @@ const LogCase kLogCases[] = {
          EXPECT_TRUE(s->Mod_Play());
      },
      {}},
-    {"ModLoadUndecodableLeavesNoModule",
+    {"ModLoadUndecodableFailsAndLeavesNoModule",
      [](ISoundAPI* s) {
-         EXPECT_TRUE(s->Mod_Load("junk.xm"));
+         EXPECT_FALSE(s->Mod_Load("junk.xm"));
          s->Pause();
          EXPECT_TRUE(s->Mod_Play());
      },
-     {}},
+     {"CChime::Mod_Load FAILED couldn't decode junk.xm"}},
+    {"ModLoadFailuresKeepTheModuleAndItsName",
+     [](ISoundAPI* s) {
+         EXPECT_TRUE(s->Mod_Load("tune.xm"));
+         EXPECT_FALSE(s->Mod_Load("junk.xm"));
+         EXPECT_FALSE(s->Mod_Load("nothere.xm"));
+         EXPECT_FALSE(s->Mod_Load("empty.xm"));
+         s->Pause();
+         EXPECT_FALSE(s->Mod_Play());
+     },
+     {"CChime::Mod_Load FAILED couldn't decode junk.xm",
+      "CFileSystemManager::OpenFile FAILED, file: nothere.xm",
+      "CChime::Mod_Load FAILED open file nothere.xm",
+      "CChime::Mod_Play FAILED Couldn't play mod tune.xm"}},
     {"ModLoadWhileDisabledKeepsTheName",
      [](ISoundAPI* s) {
          EXPECT_TRUE(s->Mod_Load("tune.xm"));

@@ -58,7 +58,8 @@ std::vector<uint8_t> MakeWav(const std::vector<Stretch>& stretches, int rate) {
     return out;
 }
 
-std::vector<uint8_t> MakeXm(int rows, const std::vector<XmEvent>& events, int speed, int bpm) {
+std::vector<uint8_t> MakeXm(int rows, const std::vector<XmEvent>& events, int speed, int bpm,
+                            int channels) {
     std::vector<uint8_t> out;
     PutText(&out, "Extended Module: ", 17);
     PutText(&out, "test tune", 20);
@@ -68,10 +69,10 @@ std::vector<uint8_t> MakeXm(int rows, const std::vector<XmEvent>& events, int sp
     Put32(&out, 276); // header size from this field on: 20 bytes of fields and the order table
     Put16(&out, 1);   // song length in orders
     Put16(&out, 0);   // restart position
-    Put16(&out, 2);   // channels
-    Put16(&out, 1);   // patterns
-    Put16(&out, 1);   // instruments
-    Put16(&out, 1);   // linear frequency table
+    Put16(&out, (uint32_t)channels);
+    Put16(&out, 1); // patterns
+    Put16(&out, 1); // instruments
+    Put16(&out, 1); // linear frequency table
     Put16(&out, (uint32_t)speed);
     Put16(&out, (uint32_t)bpm);
     PutZeros(&out, 256); // order table: pattern 0
@@ -104,7 +105,9 @@ std::vector<uint8_t> MakeXm(int rows, const std::vector<XmEvent>& events, int sp
                 packed.push_back((uint8_t)event->param);
             }
         }
-        packed.push_back(0x80); // second channel: empty
+        for (int channel = 1; channel < channels; ++channel) {
+            packed.push_back(0x80); // empty
+        }
     }
     Put32(&out, 9);
     out.push_back(0); // packing type

@@ -1,0 +1,36 @@
+// Any bytes as "language.dat", found and read through the engine's own file-system manager: the
+// id is the file's first four bytes as a little-endian int, with bytes a short file lacks as 0.
+#include "language_file.h"
+
+#include "engine_globals.h"
+#include "file_system_manager.h"
+#include "log.h"
+#include "support/fuzz_scratch.h"
+
+#include <cstdlib>
+
+namespace {
+
+class CDiscardSink : public ILogSink {
+public:
+    void WriteLine(const char* text) override { (void)text; }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static CLog log(new CDiscardSink);
+    g_log = &log;
+    static CFileSystemManager* files = [] {
+        CFileSystemManager* manager = new CFileSystemManager;
+        manager->MountFileSystem(FuzzScratch::Get().Path());
+        return manager;
+    }();
+    FuzzScratch::Get().Write("language.dat", data, size);
+    uint32_t expected = 0;
+    for (size_t i = 0; i < 4 && i < size; ++i)
+        expected |= uint32_t(data[i]) << (8 * i);
+    if (ReadLanguageFile(files, "language.dat") != int32_t(expected))
+        std::abort();
+    return 0;
+}
