@@ -2,6 +2,7 @@
 #include "state_factory.h"
 
 #include "engine_state.h"
+#include "gui_bonus_tally.h"
 #include "gui_choose_language.h"
 #include "gui_escape_menu.h"
 #include "gui_intro.h"
@@ -29,6 +30,7 @@ const StateMaker kStateMakers[] = {
     {STATE_INTRO, Make<CGui_Intro>},
     {STATE_SCOREBOARD, Make<CGui_Scoreboard>},
     {STATE_NEW_LEVEL, Make<CGui_NewLevel>},
+    {STATE_BONUS_TALLY, Make<CGui_BonusTally>},
     {STATE_LOGGA, Make<CGui_Logga>},
     {STATE_ESCAPE_MENU, Make<CGui_EscapeMenu>},
     {STATE_MAIN_MENU, Make<CGui_MainMenu>},

@@ -21,6 +21,7 @@ TEST(ScreenFactoryTest, TheScreensComeFromTheirIds) {
         {STATE_INTRO, "CGui_Intro", 0, true},
         {STATE_SCOREBOARD, "CGui_Scoreboard", 3, false},
         {STATE_NEW_LEVEL, "CGui_NewLevel", 2, false},
+        {STATE_BONUS_TALLY, "CGui_NewLevel", 2, false},
         {STATE_LOGGA, "CGui_Logga", 2, false},
         {STATE_ESCAPE_MENU, "CGui_EscapeMenu", 2, false},
         {STATE_MAIN_MENU, "CGui_EscapeMenu", 2, false},
