@@ -3,6 +3,7 @@
 // screenshots of each stage are kept under screenshots/ beside the test for review.
 #include "archive_picture.h"
 #include "program_run.h"
+#include "program_screens.h"
 #include "screen_looks.h"
 #include "screen_tables.h"
 
@@ -15,8 +16,6 @@
 #include <string>
 
 namespace {
-
-constexpr double kStartSeconds = 20.0;
 
 // The language choice's layout on the 800 x 600 screen.
 const int kEnglishY = int(g_languageMenuLayout.centres[0]);
@@ -70,60 +69,8 @@ double BannerError(const CFrame& f, const ArchivePicture& banner) {
     return sum / count;
 }
 
-class FirstScreensTest : public ::testing::Test {
+class FirstScreensTest : public ProgramScreensTest {
 protected:
-    void SetUp() override {
-        const std::vector<std::string> missing = CProgramRun::MissingPieces();
-        std::string list;
-        for (const std::string& piece : missing)
-            list += " " + piece;
-        ASSERT_TRUE(missing.empty()) << "the run folder " RUN_DIR " lacks:" << list;
-    }
-
-    void Launch() {
-        ASSERT_TRUE(run.Start());
-        ASSERT_TRUE(run.FindWindow(kStartSeconds)) << "no window; log.txt:\n" << run.Log();
-    }
-
-    CFrame Grab() {
-        CFrame f;
-        EXPECT_TRUE(run.Grab(&f));
-        return f;
-    }
-
-    std::vector<CFrame> Burst(double seconds) {
-        std::vector<CFrame> frames;
-        const double end = run.Seconds() + seconds;
-        while (run.Seconds() < end)
-            frames.push_back(Grab());
-        return frames;
-    }
-
-    // Grabs until the condition holds for a frame, which is returned.
-    bool WaitForFrame(double seconds, const std::function<bool(const CFrame&)>& condition,
-                      CFrame* found) {
-        return PollFor(seconds, [&] {
-            *found = Grab();
-            return condition(*found);
-        });
-    }
-
-    // Holds the button down until the condition holds, then lets it go.
-    bool Click(int button, double seconds, const std::function<bool()>& effect) {
-        const std::string b = std::to_string(button);
-        EXPECT_TRUE(CProgramRun::Xdo({"mousedown", b}));
-        const bool seen = PollFor(seconds, effect);
-        EXPECT_TRUE(CProgramRun::Xdo({"mouseup", b}));
-        return seen;
-    }
-
-    bool Press(const std::string& key, double seconds, const std::function<bool()>& effect) {
-        EXPECT_TRUE(CProgramRun::Xdo({"keydown", key}));
-        const bool seen = PollFor(seconds, effect);
-        EXPECT_TRUE(CProgramRun::Xdo({"keyup", key}));
-        return seen;
-    }
-
     bool LanguageStored() { return run.Bytes("language.dat").size() == 4; }
 
     // Frames until the title layer shows; the last one is the title.
@@ -159,8 +106,6 @@ protected:
         EXPECT_LT(error, 4.0) << shown << " is not what the bottom of the title shows";
         EXPECT_GT(otherError, error * 3.0) << other << " matches about as well as " << shown;
     }
-
-    CProgramRun run;
 };
 
 // The level of the intro's logo over the watched frames: where it rose, held and sank.
