@@ -54,7 +54,8 @@ public:
     // The pieces of the run folder that are missing, for the test's message.
     static std::vector<std::string> MissingPieces();
 
-    bool Start();
+    // Starts the program of that name in the folder (the real program unless told otherwise).
+    bool Start(const std::string& program = "engine");
     // The program's visible window, given the keyboard; false when none shows in time.
     bool FindWindow(double seconds);
     bool Running();
