@@ -59,6 +59,7 @@ public:
     // The program's visible window, given the keyboard; false when none shows in time.
     bool FindWindow(double seconds);
     bool Running();
+    pid_t Pid() const { return m_program.Pid(); }
     // True once the program has ended within the time; its exit status in *status (128 + the
     // signal for a signal).
     bool WaitExit(double seconds, int* status);
