@@ -19,6 +19,13 @@ constexpr int32_t kMarkerPulses = 5;
 
 } // namespace
 
+const PackageRow g_packageRows[PACKAGE_COUNT] = {
+    {"paket1", "blownup1", 130.0f, 539.0f, 2}, {"paket2", "blownup2", 220.0f, 539.0f, 0},
+    {"paket3", "blownup3", 309.0f, 539.0f, 0}, {"paket4", "blownup4", 400.0f, 539.0f, 8},
+    {"paket5", "blownup5", 490.0f, 539.0f, 2}, {"paket6", "blownup6", 579.0f, 539.0f, 1},
+    {"paket7", "blownup7", 669.0f, 539.0f, 6},
+};
+
 bool CPackage::Init(std::string intactTexture, std::string blownUpTexture, float x, float y,
                     int32_t smokeOffset) {
     intactSprite.Load(kPackageSize, kPackageSize, std::move(intactTexture));

@@ -10,11 +10,27 @@
 #include <cstdint>
 #include <string>
 
+constexpr int PACKAGE_COUNT = 7;
+
+// Where each of the seven packages stands, slot by slot: the game's packages and the bonus
+// tally's pictures of them are made from the same rows.
+struct PackageRow {
+    const char* intactTexture;
+    const char* blownUpTexture;
+    float x;
+    float y;
+    int32_t smokeOffset;
+};
+extern const PackageRow g_packageRows[PACKAGE_COUNT];
+
 class CPackage {
 public:
     // Both pictures, the place and the smoke below it. Always true.
     bool Init(std::string intactTexture, std::string blownUpTexture, float x, float y,
               int32_t smokeOffset);
+    bool Init(const PackageRow& row) {
+        return Init(row.intactTexture, row.blownUpTexture, row.x, row.y, row.smokeOffset);
+    }
     // Blown up with its sound and the burst message; id is the slot.
     void Destroy(int32_t id);
     // True also while it is being replaced.

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "game_fakes.h"
+#include "message_recorder.h"
 #include "recording_gfx.h"
 
 #include "cursor_interface.h"
+#include "engine_state.h"
 #include "font_interface.h"
 #include "sound_interface.h"
 #include "support/null_sound.h"
@@ -56,13 +58,16 @@ private:
     }
 };
 
-// Every glyph 20 pixels wide; draws as "DrawString 330 140 ENGLISH".
+// Every glyph 20 pixels wide; draws as "DrawString 330 140 ENGLISH", "DrawIntR 790 0 1250".
 class CScreenFont : public CTestFont {
 public:
     void DrawBegin() override { Record("DrawBegin"); }
     void DrawEnd() override { Record("DrawEnd"); }
     void DrawString(const char* text, int x, int y) override;
+    void DrawIntL(int value, int x, int y) override;
+    void DrawIntR(int value, int x, int y) override;
     int GetTextWidth(const char* text) override;
+    int GetIntWidth(int value) override;
 
     std::vector<std::string>* calls = nullptr;
 
@@ -94,6 +99,17 @@ public:
     int height = 600;
 };
 
+// The engine's delivery of broadcasts to the states of a test: every message goes, in slot
+// order, to each state whose mask shares a bit with it, and a state may broadcast again from its
+// handler. Each is also written into calls and kept with its record in recorder.
+class CScreenEngine : public CTestEngine {
+public:
+    void BroadcastMessage(uint32_t mask, int message, void* param) override;
+
+    std::vector<IEngineState*> slots;
+    CMessageRecorder recorder;
+};
+
 // The game's globals pointed at these fakes for one test. Engine actions, cursor and sound
 // calls share engine.calls; drawing and text share gfx.calls.
 class ScreenTest : public ::testing::Test {
@@ -107,7 +123,7 @@ protected:
     static std::vector<std::string> Only(const std::vector<std::string>& calls,
                                          const std::vector<std::string>& prefixes);
 
-    CTestEngine engine;
+    CScreenEngine engine;
     CScreenGfx gfx;
     CStepInput input;
     CScreenCursor cursor;
