@@ -3,6 +3,9 @@
 
 #include "engine_state.h"
 #include "gui_choose_language.h"
+#include "gui_enter_highscore.h"
+#include "gui_game_over.h"
+#include "gui_highscore.h"
 #include "gui_intro.h"
 #include "gui_logga.h"
 #include "sound_state.h"
@@ -24,6 +27,9 @@ const StateMaker kStateMakers[] = {
     {STATE_SOUND, Make<CEngineState_Sound>},
     {STATE_INTRO, Make<CGui_Intro>},
     {STATE_LOGGA, Make<CGui_Logga>},
+    {STATE_HIGHSCORE, Make<CGui_Highscore>},
+    {STATE_GAME_OVER, Make<CGui_GameOver>},
+    {STATE_ENTER_HIGHSCORE, Make<CGui_EnterHighscore>},
 };
 
 } // namespace

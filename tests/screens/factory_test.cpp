@@ -20,6 +20,9 @@ TEST(ScreenFactoryTest, TheFirstScreensComeFromTheirIds) {
         {STATE_CHOOSE_LANGUAGE, "CGui_ChooseLanguage", 0, false},
         {STATE_INTRO, "CGui_Intro", 0, true},
         {STATE_LOGGA, "CGui_Logga", 2, false},
+        {STATE_HIGHSCORE, "CGui_Highscore", 2, false},
+        {STATE_GAME_OVER, "CGui_GameOver", 2, false},
+        {STATE_ENTER_HIGHSCORE, "CGui_EnterHighscore", 2, false},
     };
     for (const auto& c : cases) {
         std::unique_ptr<IEngineState> state(CreateGameState(c.id));
