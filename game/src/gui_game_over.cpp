@@ -70,9 +70,8 @@ void CGui_GameOver::Update(ActionBuffer* actions, float step) {
         brightness -= step;
         if (brightness < 0.0f) {
             shown = false;
-            g_engine->BroadcastMessage(MSGMASK_GUI,
-                                       newHighscore ? MSG_ENTER_HIGHSCORE : MSG_SHOW_MAIN_MENU,
-                                       nullptr);
+            g_engine->BroadcastMessage(
+                MSGMASK_GUI, newHighscore ? MSG_ENTER_HIGHSCORE : MSG_SHOW_MAIN_MENU, nullptr);
         }
         return;
     }
