@@ -40,7 +40,21 @@ void CScreenFont::DrawString(const char* text, int x, int y) {
     Record("DrawString " + std::to_string(x) + " " + std::to_string(y) + " " + text);
 }
 
-int CScreenFont::GetTextWidth(const char* text) { return 20 * int(std::strlen(text)); }
+void CScreenFont::DrawIntR(int value, int x, int y) {
+    Record("DrawIntR " + std::to_string(value) + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void CScreenFont::DrawStringR(const char* text, int x, int y) {
+    Record("DrawStringR " + std::string(text) + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void CScreenFont::SetSize(int width, int height) {
+    size = width;
+    Record("SetSize " + std::to_string(width) +
+           (height == width ? "" : " " + std::to_string(height)));
+}
+
+int CScreenFont::GetTextWidth(const char* text) { return 20 * size / 50 * int(std::strlen(text)); }
 
 void ScreenTest::SetUp() {
     ResetGameGlobals();

@@ -78,13 +78,19 @@ private:
     }
 };
 
-// Every glyph 20 pixels wide; draws as "DrawString 330 140 ENGLISH".
+// Every glyph 20 pixels wide at the base size of 50 and in proportion at other sizes; draws as
+// "DrawString 330 140 ENGLISH", "DrawIntR 10000 600 65", "DrawStringR (0) 700 65", "SetSize 30".
 class CScreenFont : public CTestFont {
 public:
     void DrawBegin() override { Record("DrawBegin"); }
     void DrawEnd() override { Record("DrawEnd"); }
+    void DrawIntR(int value, int x, int y) override;
     void DrawString(const char* text, int x, int y) override;
+    void DrawStringR(const char* text, int x, int y) override;
+    void SetSize(int width, int height) override;
     int GetTextWidth(const char* text) override;
+
+    int size = 50;
 
     std::vector<std::string>* calls = nullptr;
 
