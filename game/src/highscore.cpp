@@ -3,13 +3,12 @@
 
 #include "check_value.h"
 #include "file_interface.h"
+#include "file_save.h"
 #include "game_globals.h"
 #include "game_settings.h"
 #include "le_fields.h"
 #include "log_interface.h"
-#include "platform/win32.h"
 
-#include <cstdio>
 #include <cstring>
 
 CHighscore g_highscore;
@@ -115,29 +114,11 @@ void CHighscore::File_Load() {
 }
 
 void CHighscore::File_Save() {
-    const char* failed = "CHighscore::File_Save FAILED couldn't save high score list";
-    if (!g_fileSystem) {
-        LogLine(failed);
-        return;
-    }
     uint8_t bytes[HIGHSCORE_FILE_SIZE];
     for (int i = 0; i < HIGHSCORE_COUNT; ++i)
         WriteHighscoreRecord(entries[i], bytes + i * HIGHSCORE_RECORD_SIZE);
-
-    // Writes go to the working directory, the first file system mounted.
-    std::string tempName = fileName + ".tmp";
-    std::string tempPath = platform::NativePath(".\\" + tempName);
-    IFile* file = g_fileSystem->OpenFile(tempName, FILE_WRITE_TRUNCATE);
-    if (!file) {
-        LogLine(failed);
-        return;
-    }
-    bool written = file->Write(bytes, HIGHSCORE_FILE_SIZE);
-    g_fileSystem->CloseFile(&file);
-    if (!written || std::rename(tempPath.c_str(), platform::NativePath(".\\" + fileName).c_str())) {
-        std::remove(tempPath.c_str());
-        LogLine(failed);
-    }
+    if (!SaveThroughTemp(fileName, bytes, HIGHSCORE_FILE_SIZE))
+        LogLine("CHighscore::File_Save FAILED couldn't save high score list");
 }
 
 void CHighscore::SetDefaults() {

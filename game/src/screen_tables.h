@@ -54,9 +54,22 @@ constexpr float BONUS_TALLY_ROCKET_Y = 145.0f;
 constexpr int BONUS_TALLY_PACKAGE_TOTAL_TOP = 205;
 constexpr float BONUS_TALLY_PACKAGE_Y = 230.0f;
 
-// Name entry: the title and the hint.
+// Name entry: the title and the hint; the typed name at the base size, and the text cursor's
+// centre: that far right of the name's end, at the middle of the name line.
 enum EnterHighscoreLine : int { ENTER_HIGHSCORE_TITLE = 0, ENTER_HIGHSCORE_HINT = 1 };
 extern const ScreenLine g_enterHighscoreLines[4];
+constexpr int ENTER_HIGHSCORE_NAME_TOP = 140;
+constexpr int ENTER_HIGHSCORE_CURSOR_GAP = 15;
+constexpr int ENTER_HIGHSCORE_CURSOR_Y = 165;
+constexpr int ENTER_HIGHSCORE_CURSOR_SIZE = 30;
+
+// Local high-score table: one row per entry from the first row's top down, the name's left x,
+// the score's and the level's right edges, all at the base size.
+constexpr int HIGHSCORE_ROW_TOP = 65;
+constexpr int HIGHSCORE_ROW_SPACING = 40;
+constexpr int HIGHSCORE_NAME_X = 100;
+constexpr int HIGHSCORE_SCORE_RIGHT = 600;
+constexpr int HIGHSCORE_LEVEL_RIGHT = 700;
 
 // Online screen: its fixed lines, and the two status lines of each status code.
 enum OnlineHighscoreLine : int {

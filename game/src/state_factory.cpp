@@ -5,6 +5,9 @@
 #include "gui_bonus_tally.h"
 #include "gui_choose_language.h"
 #include "gui_escape_menu.h"
+#include "gui_enter_highscore.h"
+#include "gui_game_over.h"
+#include "gui_highscore.h"
 #include "gui_intro.h"
 #include "gui_logga.h"
 #include "gui_main_menu.h"
@@ -34,6 +37,9 @@ const StateMaker kStateMakers[] = {
     {STATE_LOGGA, Make<CGui_Logga>},
     {STATE_ESCAPE_MENU, Make<CGui_EscapeMenu>},
     {STATE_MAIN_MENU, Make<CGui_MainMenu>},
+    {STATE_HIGHSCORE, Make<CGui_Highscore>},
+    {STATE_GAME_OVER, Make<CGui_GameOver>},
+    {STATE_ENTER_HIGHSCORE, Make<CGui_EnterHighscore>},
 };
 
 } // namespace

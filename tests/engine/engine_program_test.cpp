@@ -235,6 +235,9 @@ TEST_F(EngineProgram, DisplaySettingsReachTheRenderer) {
 }
 
 TEST_F(EngineProgram, StepsAndDrawingFollowSlotOrderAndExclusiveEndsThePass) {
+    // Presents that wait as a display does: the first step, which brings the states, comes
+    // within a few frames rather than after thousands of frames without a step.
+    Fixture("gfx_swap_wait_ms", "1");
     Fixture("gfx_trace_frames", "400");
     Fixture("state3", "trace:400 enter:1:4 enter:1:5 enter:1:6 quit:450");
     Fixture("state4", "trace:400");
@@ -290,32 +293,80 @@ TEST_F(EngineProgram, StepsAndDrawingFollowSlotOrderAndExclusiveEndsThePass) {
 
 TEST_F(EngineProgram, LogicRuns150StepsPerSecondOfClampedFrameTime) {
     Fixture("gfx_slow_frame", "20");
+    Fixture("gfx_swap_wait_ms", "1");
+    Fixture("gfx_clock", "1");
     Fixture("state3", "clock quit:300");
     Start();
     ASSERT_EQ(WaitForExit(), 0);
-    const std::vector<std::string> log = Log();
-    int updates = 0;
-    double clamped = 0.0;
-    int frames = 0;
-    for (const std::string& line : log) {
-        if (!StartsWith(line, "S3 Frame "))
+    struct FrameTimes {
+        int updates = -1;
+        double first = -1.0; // the frame's first step; -1: it ran none
+        double begun = 0.0;  // its drawing
+        double presented = 0.0;
+    };
+    std::vector<FrameTimes> frames;
+    for (const std::string& line : Log()) {
+        const bool state = StartsWith(line, "S3 Frame ");
+        if (!state && !StartsWith(line, "gfx Frame "))
             continue;
-        const std::vector<double> n = Numbers(line); // frame, updates, seconds
+        const std::vector<double> n = Numbers(line); // frame and two values
         ASSERT_EQ(n.size(), 3u) << line;
-        ++frames;
-        ASSERT_LE(n[1], 15) << line;
-        if (n[0] == 21) {
-            // The frame after the slow one counts only a tenth of a second.
-            EXPECT_GE(n[2], 0.25) << line;
-            EXPECT_GE(n[1], 14) << line;
-        }
-        if (n[0] > 1) {
-            updates += (int)n[1];
-            clamped += std::min(n[2], 0.1);
+        ASSERT_GE(n[0], 1) << line;
+        if (frames.size() < size_t(n[0]))
+            frames.resize(size_t(n[0]));
+        FrameTimes& f = frames[size_t(n[0]) - 1];
+        if (state) {
+            ASSERT_LE(n[1], 15) << line;
+            f.updates = int(n[1]);
+            f.first = n[2];
+        } else {
+            f.begun = n[1];
+            f.presented = n[2];
         }
     }
-    ASSERT_GT(frames, 21);
-    EXPECT_NEAR(updates, clamped * 150.0, 3.0);
+    // The last frame may end without its present.
+    while (!frames.empty() && (frames.back().updates < 0 || frames.back().presented == 0.0))
+        frames.pop_back();
+    ASSERT_GT(frames.size(), 21u);
+    for (const FrameTimes& f : frames)
+        ASSERT_GE(f.updates, 0);
+    // The frame after the slow present counts only a tenth of a second of it.
+    EXPECT_GE(frames[20].begun - frames[19].begun, 0.25);
+    EXPECT_GE(frames[20].updates, 14);
+
+    // The engine reads its timer once a frame, after the previous frame's present and before
+    // this frame's first step (or its drawing, when it runs none), and runs the steps that the
+    // clamped time since the previous reading holds, carrying the rest. So the steps of all
+    // frames but the first lie within one step of that time, bounded by what the fixtures saw:
+    // frames that surely took less than 0.1 s are summed as one span (only its ends are
+    // uncertain), every other frame counts from its shortest possible time up to 0.1 s.
+    const size_t count = frames.size();
+    auto earliest = [&](size_t i) { return frames[i - 1].presented; };
+    auto latest = [&](size_t i) {
+        return frames[i].first >= 0.0 ? frames[i].first : frames[i].begun;
+    };
+    double low = 0.0, high = 0.0;
+    size_t spanStart = 1; // the reading that begins the current span
+    auto closeSpan = [&](size_t end) {
+        if (end > spanStart) {
+            low += std::max(0.0, earliest(end) - latest(spanStart));
+            high += latest(end) - earliest(spanStart);
+        }
+    };
+    int steps = 0;
+    for (size_t i = 2; i < count; ++i) {
+        steps += frames[i].updates;
+        if (latest(i) - earliest(i - 1) < 0.1)
+            continue;
+        closeSpan(i - 1);
+        low += std::min(0.1, std::max(0.0, earliest(i) - latest(i - 1)));
+        high += 0.1;
+        spanStart = i;
+    }
+    closeSpan(count - 1);
+    const double stepped = steps / 150.0;
+    EXPECT_GT(stepped, low - 1.0 / 150.0 - 1e-4) << steps << " steps";
+    EXPECT_LT(stepped, high + 1.0 / 150.0 + 1e-4) << steps << " steps";
 }
 
 TEST_F(EngineProgram, BroadcastsReachExactlyTheStatesWhoseMaskSharesABit) {

@@ -167,8 +167,13 @@ public:
     }
     void EnterState(int id) override { calls.push_back("EnterState " + std::to_string(id)); }
     void ChangeState(int id) override { calls.push_back("ChangeState " + std::to_string(id)); }
+    void SetTextInputReceiver(IEngineState* state) override {
+        textReceiver = state;
+        calls.push_back(std::string("SetTextInputReceiver ") + (state ? state->GetName() : "none"));
+    }
 
     std::vector<std::string> calls;
+    IEngineState* textReceiver = nullptr;
 
     CDiskFileSystemManager files;
     CTestFontManager fonts;

@@ -4,11 +4,11 @@
 // list that was saved.
 #include "highscore.h"
 
-#include "file.h"
 #include "game_globals.h"
 #include "le_fields.h"
 #include "support/fuzz_scratch.h"
 #include "support/line_log.h"
+#include "support/working_dir_files.h"
 
 #include <unistd.h>
 
@@ -17,29 +17,6 @@
 #include <filesystem>
 
 namespace {
-
-// The working directory as the one file system, as the game sees it once the engine mounted it.
-class CWorkingDirFiles : public IFileSystemManager {
-public:
-    void CloseFile(IFile** file) override {
-        delete *file;
-        *file = nullptr;
-    }
-    bool FileExists(const std::string& name) override { return std::filesystem::exists(name); }
-    IFile* OpenFile(const std::string& name, int mode) override {
-        CFile* file = new CFile;
-        if (!file->Open(name, mode)) {
-            delete file;
-            return nullptr;
-        }
-        return file;
-    }
-    void MountFileSystem(const std::string& path) override { (void)path; }
-};
-
-uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0] | p[1] << 8 | p[2] << 16) | uint32_t(p[3]) << 24;
-}
 
 void Record(const HighscoreEntry& entry, uint8_t* out) { WriteHighscoreRecord(entry, out); }
 

@@ -25,6 +25,9 @@ TEST(ScreenFactoryTest, TheScreensComeFromTheirIds) {
         {STATE_LOGGA, "CGui_Logga", 2, false},
         {STATE_ESCAPE_MENU, "CGui_EscapeMenu", 2, false},
         {STATE_MAIN_MENU, "CGui_EscapeMenu", 2, false},
+        {STATE_HIGHSCORE, "CGui_Highscore", 2, false},
+        {STATE_GAME_OVER, "CGui_GameOver", 2, false},
+        {STATE_ENTER_HIGHSCORE, "CGui_EnterHighscore", 2, false},
     };
     for (const auto& c : cases) {
         std::unique_ptr<IEngineState> state(CreateGameState(c.id));

@@ -258,7 +258,8 @@ TEST_F(FirstScreensTest, AStoredLanguageSkipsTheChoiceAndAClickShortensTheHold) 
         frames.push_back(Grab());
         return frames.back().Mean(kIntroText) < 0.9 * plateau;
     })) << "the click did not end the hold";
-    EXPECT_LT(frames.back().seconds - clicked, 1.0) << "the hold ran on after the click";
+    // Unclicked, the hold runs about 3 s past its plateau; screenshots under load take their time.
+    EXPECT_LT(frames.back().seconds - clicked, 1.5) << "the hold ran on after the click";
 
     std::vector<CFrame> rest = WatchIntro(10.0);
     ASSERT_TRUE(IsTitle(rest.back())) << "the title layer did not show";

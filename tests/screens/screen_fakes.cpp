@@ -48,9 +48,21 @@ void CScreenFont::DrawIntR(int value, int x, int y) {
     Record("DrawIntR " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(value));
 }
 
-int CScreenFont::GetTextWidth(const char* text) { return 20 * int(std::strlen(text)); }
+void CScreenFont::DrawStringR(const char* text, int x, int y) {
+    Record("DrawStringR " + std::to_string(x) + " " + std::to_string(y) + " " + text);
+}
 
-int CScreenFont::GetIntWidth(int value) { return 20 * int(std::to_string(value).size()); }
+void CScreenFont::SetSize(int width, int height) {
+    size = width;
+    Record("SetSize " + std::to_string(width) +
+           (height == width ? "" : " " + std::to_string(height)));
+}
+
+int CScreenFont::GetTextWidth(const char* text) { return 20 * size / 50 * int(std::strlen(text)); }
+
+int CScreenFont::GetIntWidth(int value) {
+    return 20 * size / 50 * int(std::to_string(value).size());
+}
 
 void CScreenEngine::BroadcastMessage(uint32_t mask, int message, void* param) {
     CTestEngine::BroadcastMessage(mask, message, param);

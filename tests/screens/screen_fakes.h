@@ -58,7 +58,8 @@ private:
     }
 };
 
-// Every glyph 20 pixels wide; draws as "DrawString 330 140 ENGLISH", "DrawIntR 790 0 1250".
+// Every glyph 20 pixels wide at the base size of 50 and in proportion at other sizes; draws as
+// "DrawString 330 140 ENGLISH", "DrawIntR 790 0 1250", "DrawStringR 700 65 (0)", "SetSize 30".
 class CScreenFont : public CTestFont {
 public:
     void DrawBegin() override { Record("DrawBegin"); }
@@ -66,8 +67,12 @@ public:
     void DrawString(const char* text, int x, int y) override;
     void DrawIntL(int value, int x, int y) override;
     void DrawIntR(int value, int x, int y) override;
+    void DrawStringR(const char* text, int x, int y) override;
+    void SetSize(int width, int height) override;
     int GetTextWidth(const char* text) override;
     int GetIntWidth(int value) override;
+
+    int size = 50;
 
     std::vector<std::string>* calls = nullptr;
 

@@ -7,8 +7,6 @@ const Box kTitleLine = {100, 85, 700, 125}; // the title line
 const Box kGround = {0, 560, 800, 600};     // the snowy ground of the background
 const Box kIntroText = {100, 240, 700, 345};
 const Box kTopLogo = {150, 12, 650, 68};
-// Clear of the cursor, which rests at x 400, and of the main menu's lines and markers.
-const Box kEmptyMiddle = {20, 120, 140, 540};
 const Box kBanner = {150, 572, 650, 598};
 
 inline bool IsLanguageChoice(const CFrame& f) {
@@ -24,7 +22,9 @@ inline bool IsIntro(const CFrame& f) {
 // Nothing drawn yet: the screen before the window's first frame, or only the clear colour.
 inline bool IsBlank(const CFrame& f) { return f.Spread({0, 0, f.width, f.height}) < 1.0; }
 
-// The title layer: the logo at the top, the banner at the bottom, nothing at the sides between.
+// The title layer: the logo at the top and the banner at the bottom, over whatever stands with
+// it between them (the local table and the main menu, the play field); the banner's dark bar
+// tells it from the snowy ground that the language choice shows there.
 inline bool IsTitle(const CFrame& f) {
-    return f.Spread(kTopLogo) > 15.0 && f.Spread(kEmptyMiddle) < 2.0 && f.Spread(kBanner) > 10.0;
+    return f.Spread(kTopLogo) > 15.0 && f.Spread(kBanner) > 10.0 && f.Mean(kBanner) < 140.0;
 }

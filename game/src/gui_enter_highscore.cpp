@@ -1,0 +1,228 @@
+// The name entry for a new high score, and the remembered name.
+#include "gui_enter_highscore.h"
+
+#include "engine_interface.h"
+#include "file_interface.h"
+#include "file_save.h"
+#include "font_interface.h"
+#include "game_globals.h"
+#include "game_keys.h"
+#include "game_messages.h"
+#include "gfx_interface.h"
+#include "highscore.h"
+#include "language.h"
+#include "le_fields.h"
+#include "log_interface.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kFontBaseSize = 50;
+constexpr float kBlinkSeconds = 0.5f;
+
+constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kReturn = 13;
+constexpr uint8_t kEscape = 27;
+constexpr uint8_t kDoubleQuote = 34;
+constexpr uint8_t kApostrophe = 39;
+
+void LogLine(const char* line) {
+    if (g_log)
+        g_log->Log("%s", line);
+}
+
+// The left x of a line measured at the size it is drawn at.
+int LineX(const ScreenLine& line) {
+    if (!g_font)
+        return CentredTextX(line.text);
+    g_font->SetSize(line.size, line.size);
+    const int x = CentredTextX(line.text);
+    g_font->SetSize(kFontBaseSize, kFontBaseSize);
+    return x;
+}
+
+} // namespace
+
+CGui_EnterHighscore::CGui_EnterHighscore() {}
+
+CGui_EnterHighscore::~CGui_EnterHighscore() {}
+
+bool CGui_EnterHighscore::OnEscape() {
+    if (!shown)
+        return false;
+    Commit();
+    return true;
+}
+
+bool CGui_EnterHighscore::Init() {
+    shown = false;
+    firstKeyClears = true;
+    cursor.Load(float(ENTER_HIGHSCORE_CURSOR_SIZE), float(ENTER_HIGHSCORE_CURSOR_SIZE), "paket1",
+                true);
+    name.clear();
+    // Typing then never allocates.
+    name.reserve(size_t(g_highscore.GetMaxNameLength()));
+    title = &LanguageText(g_enterHighscoreLines, ENTER_HIGHSCORE_TITLE);
+    hint = &LanguageText(g_enterHighscoreLines, ENTER_HIGHSCORE_HINT);
+    titleX = LineX(*title);
+    hintX = LineX(*hint);
+    DefaultName_LoadToFile();
+    Relayout();
+    return true;
+}
+
+void CGui_EnterHighscore::Exit() { DefaultName_SaveToFile(); }
+
+void CGui_EnterHighscore::OnMessage(int message, void* param) {
+    switch (message) {
+    case MSG_LEVEL_START:
+        if (param)
+            level = static_cast<const LevelStartMsg*>(param)->level + 1;
+        break;
+    case MSG_ENTER_HIGHSCORE:
+        g_engine->BroadcastMessage(MSGMASK_SOUND, SND_HIGHSCORE, nullptr);
+        blinkTimer = 0.0f;
+        shown = true;
+        firstKeyClears = true;
+        cursorOn = 1;
+        g_engine->SetTextInputReceiver(this);
+        break;
+    case MSG_NEW_HIGHSCORE:
+        if (param)
+            score = *static_cast<const uint32_t*>(param);
+        break;
+    case MSG_EXIT_MENUS:
+        shown = false;
+        break;
+    default:
+        break;
+    }
+}
+
+uint32_t CGui_EnterHighscore::GetMessageMask() { return MSGMASK_GUI; }
+
+void CGui_EnterHighscore::Render() {
+    if (!shown)
+        return;
+    g_gfx->Color4f(1.0f, 1.0f, 1.0f, 1.0f);
+    g_font->DrawBegin();
+    g_font->DrawString(title->text, titleX, title->top);
+    g_font->DrawString(name.c_str(), nameX, ENTER_HIGHSCORE_NAME_TOP);
+    g_font->SetSize(hint->size, hint->size);
+    g_font->DrawString(hint->text, hintX, hint->top);
+    g_font->SetSize(kFontBaseSize, kFontBaseSize);
+    g_font->DrawEnd();
+    if (cursorOn)
+        cursor.Draw();
+}
+
+void CGui_EnterHighscore::Update(ActionBuffer* actions, float step) {
+    (void)actions;
+    if (!shown)
+        return;
+    // Space is a character of the name here, so this is not the common press.
+    if (g_input->MouseButtonPressed(0) || g_input->MouseButtonPressed(1) ||
+        g_input->KeyPressed(KEY_NUMPAD_ENTER) || g_input->KeyPressed(KEY_RETURN)) {
+        Commit();
+        return;
+    }
+    blinkTimer += step;
+    if (blinkTimer > kBlinkSeconds) {
+        cursorOn = cursorOn ? 0 : 1;
+        blinkTimer -= kBlinkSeconds;
+    }
+}
+
+void CGui_EnterHighscore::OnChar(UINT message, WPARAM wParam, LPARAM lParam) {
+    (void)lParam;
+    if (message == WM_CHAR)
+        AddChar(uint8_t(wParam & 0xFF));
+}
+
+void CGui_EnterHighscore::AddChar(uint8_t code) {
+    if (code == kApostrophe || code == kDoubleQuote)
+        return;
+    if (firstKeyClears && code != kReturn && code != kEscape) {
+        name.clear();
+        firstKeyClears = false;
+    }
+    if (int(name.size()) < g_highscore.GetMaxNameLength() &&
+        ((code >= 32 && code <= 127) || IsAcceptedLetter(code)))
+        name.push_back(char(code));
+    if (!name.empty() && code == kBackspace)
+        name.pop_back();
+    Relayout();
+}
+
+void CGui_EnterHighscore::Commit() {
+    if (name.empty())
+        return;
+    g_engine->SetTextInputReceiver(nullptr);
+    shown = false;
+    g_highscore.Insert(score, level, name);
+    g_engine->BroadcastMessage(MSGMASK_GUI, MSG_SHOW_MAIN_MENU, nullptr);
+}
+
+void CGui_EnterHighscore::Relayout() {
+    nameWidth = g_font ? g_font->GetTextWidth(name.c_str()) : 0;
+    nameX = (800 - nameWidth) / 2;
+    cursor.Place(float(nameX + nameWidth + ENTER_HIGHSCORE_CURSOR_GAP),
+                 float(ENTER_HIGHSCORE_CURSOR_Y));
+}
+
+bool CGui_EnterHighscore::IsAcceptedLetter(uint8_t code) {
+    switch (code) {
+    case 0xC4: // Ä
+    case 0xC5: // Å
+    case 0xD6: // Ö
+    case 0xE4: // ä
+    case 0xE5: // å
+    case 0xF6: // ö
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CGui_EnterHighscore::DefaultName_LoadToFile() {
+    if (!g_fileSystem || !g_fileSystem->FileExists(DEFAULT_NAME_FILE))
+        return;
+    IFile* file = g_fileSystem->OpenFile(DEFAULT_NAME_FILE, FILE_READ);
+    if (!file) {
+        LogLine("CGui_EnterHighscore::DefaultName_LoadToFile FAILED couldn't load default hs name");
+        return;
+    }
+    uint8_t countBytes[4];
+    if (file->Read(countBytes, sizeof countBytes)) {
+        const int32_t count = ReadLEI32(countBytes);
+        if (count >= 1 && count <= DEFAULT_NAME_MAX_COUNT) {
+            // A file shorter than its count gives only the bytes it holds, one at a time, so
+            // none of the buffer's old bytes can pass for the name.
+            char bytes[DEFAULT_NAME_MAX_COUNT] = {};
+            int got = 0;
+            while (got < count && file->Read(bytes + got, 1))
+                ++got;
+            size_t length = strnlen(bytes, size_t(got));
+            // A longer name could be committed without typing, and the list holds only this many.
+            if (length > size_t(g_highscore.GetMaxNameLength()))
+                length = size_t(g_highscore.GetMaxNameLength());
+            name.assign(bytes, length);
+        }
+    }
+    g_fileSystem->CloseFile(&file);
+}
+
+void CGui_EnterHighscore::DefaultName_SaveToFile() {
+    if (name.empty())
+        return;
+    uint8_t bytes[4 + DEFAULT_NAME_MAX_COUNT] = {};
+    size_t length = name.size();
+    if (length > size_t(DEFAULT_NAME_MAX_COUNT - 1))
+        length = size_t(DEFAULT_NAME_MAX_COUNT - 1);
+    const uint32_t count = uint32_t(length + 1);
+    WriteLE32(bytes, count);
+    std::memcpy(bytes + 4, name.data(), length);
+    if (!SaveThroughTemp(DEFAULT_NAME_FILE, bytes, int(4 + count)))
+        LogLine("CGui_EnterHighscore::DefaultName_SaveToFile FAILED couldn't save default hs name");
+}

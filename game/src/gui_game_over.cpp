@@ -1,0 +1,81 @@
+// The game-over screen.
+#include "gui_game_over.h"
+
+#include "engine_interface.h"
+#include "game_globals.h"
+#include "game_messages.h"
+#include "gfx_interface.h"
+
+namespace {
+
+constexpr float kHoldSeconds = 2.0f;
+
+} // namespace
+
+CGui_GameOver::CGui_GameOver() {}
+
+CGui_GameOver::~CGui_GameOver() {}
+
+bool CGui_GameOver::Init() {
+    picture.Load(512.0f, 128.0f, "gameover", true);
+    picture.Place(400.0f, 150.0f);
+    return true;
+}
+
+void CGui_GameOver::OnMessage(int message, void* param) {
+    (void)param;
+    switch (message) {
+    case MSG_SHOW_GAME_OVER:
+        g_engine->BroadcastMessage(MSGMASK_SOUND, SND_GAMEOVER, nullptr);
+        holdTimer = 0.0f;
+        shown = true;
+        brightness = 0.0f;
+        fadingIn = true;
+        fadingOut = false;
+        break;
+    case MSG_NO_HIGHSCORE:
+        newHighscore = false;
+        break;
+    case MSG_NEW_HIGHSCORE:
+        newHighscore = true;
+        break;
+    default:
+        break;
+    }
+}
+
+uint32_t CGui_GameOver::GetMessageMask() { return MSGMASK_GUI; }
+
+void CGui_GameOver::Render() {
+    if (!shown)
+        return;
+    // The fade darkens the colours only; transparency comes from the texture.
+    g_gfx->Color4f(brightness, brightness, brightness, 1.0f);
+    picture.Draw();
+}
+
+void CGui_GameOver::Update(ActionBuffer* actions, float step) {
+    (void)actions;
+    if (!shown)
+        return;
+    if (fadingIn) {
+        brightness += step;
+        if (brightness > 1.0f) {
+            fadingIn = false;
+            brightness = 1.0f;
+        }
+        return;
+    }
+    if (fadingOut) {
+        brightness -= step;
+        if (brightness < 0.0f) {
+            shown = false;
+            g_engine->BroadcastMessage(
+                MSGMASK_GUI, newHighscore ? MSG_ENTER_HIGHSCORE : MSG_SHOW_MAIN_MENU, nullptr);
+        }
+        return;
+    }
+    holdTimer += step;
+    if (CommonPress() || holdTimer > kHoldSeconds)
+        fadingOut = true;
+}

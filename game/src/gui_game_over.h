@@ -1,0 +1,25 @@
+// CGui_GameOver: the game-over picture brightens from black, holds until a press or its time is
+// up, darkens again and sends the player to the name entry or the main menu.
+#pragma once
+
+#include "screen.h"
+
+class CGui_GameOver : public CScreen {
+public:
+    CGui_GameOver();
+    ~CGui_GameOver() override;
+    bool Init() override;
+    void Exit() override {}
+    const char* GetName() override { return "CGui_GameOver"; }
+    void OnMessage(int message, void* param) override;
+    uint32_t GetMessageMask() override;
+    void Render() override;
+    void Update(ActionBuffer* actions, float step) override;
+
+    CPicture picture;
+    float holdTimer = 0.0f;
+    float brightness = 0.0f; // 0 black .. 1 full
+    bool fadingIn = false;
+    bool fadingOut = false;
+    bool newHighscore = false; // the scoreboard's verdict on the game that ended
+};
