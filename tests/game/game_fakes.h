@@ -116,12 +116,16 @@ class CTestSound : public CNullSound {
 public:
     bool IsEnabled() override { return enabled; }
     void SetEnabled(bool on) override { enabled = on; }
+    void Pause() override { ++pauses; }
+    void Resume() override { ++resumes; }
     void Sfx_Add(int id, std::string name, int maxPlaybacks) override;
     void Sfx_Delete(int id) override;
     void Sfx_Play(int id) override;
 
     std::vector<std::string> calls;
     bool enabled = true;
+    int pauses = 0;
+    int resumes = 0;
 };
 
 // Memory from the C heap, counting blocks still out.
