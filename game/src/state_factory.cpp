@@ -2,6 +2,7 @@
 #include "state_factory.h"
 
 #include "engine_state.h"
+#include "game_state.h"
 #include "gui_bonus_tally.h"
 #include "gui_choose_language.h"
 #include "gui_escape_menu.h"
@@ -29,6 +30,7 @@ struct StateMaker {
 
 const StateMaker kStateMakers[] = {
     {STATE_CHOOSE_LANGUAGE, Make<CGui_ChooseLanguage>},
+    {STATE_GAME, Make<CEngineState_Game>},
     {STATE_SOUND, Make<CEngineState_Sound>},
     {STATE_INTRO, Make<CGui_Intro>},
     {STATE_SCOREBOARD, Make<CGui_Scoreboard>},

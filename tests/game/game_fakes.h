@@ -97,12 +97,17 @@ class CTestCursor : public IMouseCursor {
 public:
     const float* GetHotSpot() override { return hotSpot; }
     bool HasMoved() override { return false; }
-    void SetSize(int) override {}
-    void SetOffset(float, float) override {}
+    void SetSize(int pixels) override { size = pixels; }
+    void SetOffset(float x, float y) override {
+        offset[0] = x;
+        offset[1] = y;
+    }
     void SetPosition(float, float) override {}
     void SetVisible(bool visible) override { visibility.push_back(visible); }
 
     float hotSpot[3] = {0, 0, 0};
+    int size = 0;
+    float offset[2] = {0, 0};
     std::vector<bool> visibility;
 };
 
@@ -111,12 +116,16 @@ class CTestSound : public CNullSound {
 public:
     bool IsEnabled() override { return enabled; }
     void SetEnabled(bool on) override { enabled = on; }
+    void Pause() override { ++pauses; }
+    void Resume() override { ++resumes; }
     void Sfx_Add(int id, std::string name, int maxPlaybacks) override;
     void Sfx_Delete(int id) override;
     void Sfx_Play(int id) override;
 
     std::vector<std::string> calls;
     bool enabled = true;
+    int pauses = 0;
+    int resumes = 0;
 };
 
 // Memory from the C heap, counting blocks still out.
