@@ -100,7 +100,8 @@ void ExpectPlayField(const CFrame& f) {
     ArchivePicture bkg;
     ASSERT_TRUE(ReadArchivePicture(RUN_DIR "/gfx.bnd", "xmas_bkg.tga", &bkg));
     ASSERT_GE(bkg.bytesPerPixel, 3);
-    const Box sky[] = {kEmptyMiddle, {440, 160, 660, 400}};
+    // Beside the main menu's lines and markers, below the local table.
+    const Box sky[] = {{20, 280, 150, 430}, {650, 280, 780, 430}};
     for (const Box& box : sky)
         EXPECT_LT(BackgroundError(f, bkg, box), 6.0) << "the background at " << box.x0;
     for (int k = 0; k < 7; ++k)
