@@ -46,13 +46,6 @@ Markers Blinking(const std::vector<CFrame>& burst, int leftX, int rightX) {
             Blinks(burst, MarkerBox(rightX, kSvenskaY))};
 }
 
-// The background picture stretched over the 800 x 600 screen, sampled at the pixel's centre.
-const uint8_t* BackgroundAt(const ArchivePicture& bkg, int x, int y) {
-    const int row = std::min(bkg.height - 1, int((y + 0.5) * bkg.height / 600.0));
-    const int column = std::min(bkg.width - 1, int((x + 0.5) * bkg.width / 800.0));
-    return &bkg.pixels[(size_t(row) * bkg.width + column) * bkg.bytesPerPixel];
-}
-
 // The banner as the layer draws it over the play field: ONE, ONE_MINUS_SRC_ALPHA, texel for
 // pixel; the mean channel difference from what the screen shows, over the rows below the
 // packages' feet, where only the background lies under it.
@@ -74,21 +67,6 @@ double BannerError(const CFrame& f, const ArchivePicture& banner, const ArchiveP
                 sum += std::abs(expected - shown[c]);
                 ++count;
             }
-        }
-    }
-    return sum / count;
-}
-
-// The mean channel difference over the box between the frame and the background picture.
-double BackgroundError(const CFrame& f, const ArchivePicture& bkg, const Box& box) {
-    double sum = 0.0;
-    int count = 0;
-    for (int y = box.y0; y < box.y1; ++y) {
-        for (int x = box.x0; x < box.x1; ++x) {
-            const uint8_t* t = BackgroundAt(bkg, x, y);
-            sum += std::abs(t[0] - f.R(x, y)) + std::abs(t[1] - f.G(x, y)) +
-                   std::abs(t[2] - f.B(x, y));
-            count += 3;
         }
     }
     return sum / count;

@@ -1,7 +1,11 @@
 // How each of the first screens looks on the 800 x 600 screen, told from a screenshot.
 #pragma once
 
+#include "archive_picture.h"
 #include "program_run.h"
+
+#include <algorithm>
+#include <cmath>
 
 const Box kTitleLine = {100, 85, 700, 125}; // the title line
 const Box kGround = {0, 560, 800, 600};     // the snowy ground of the background
@@ -46,4 +50,52 @@ inline bool IsPlayField(const CFrame& f) {
 inline bool IsTitle(const CFrame& f) {
     return f.Spread(kTopLogo) > 15.0 && f.Spread(kBanner) > 10.0 && f.Mean(kBanner) < 140.0 &&
            IsPlayField(f);
+}
+
+// The background picture stretched over the 800 x 600 screen, sampled at the pixel's centre.
+inline const uint8_t* BackgroundAt(const ArchivePicture& bkg, int x, int y) {
+    const int row = std::min(bkg.height - 1, int((y + 0.5) * bkg.height / 600.0));
+    const int column = std::min(bkg.width - 1, int((x + 0.5) * bkg.width / 800.0));
+    return &bkg.pixels[(size_t(row) * bkg.width + column) * bkg.bytesPerPixel];
+}
+
+// The mean channel difference over the box between the frame and the background picture.
+inline double BackgroundError(const CFrame& f, const ArchivePicture& bkg, const Box& box) {
+    double sum = 0.0;
+    int count = 0;
+    for (int y = box.y0; y < box.y1; ++y) {
+        for (int x = box.x0; x < box.x1; ++x) {
+            const uint8_t* t = BackgroundAt(bkg, x, y);
+            sum += std::abs(t[0] - f.R(x, y)) + std::abs(t[1] - f.G(x, y)) +
+                   std::abs(t[2] - f.B(x, y));
+            count += 3;
+        }
+    }
+    return sum / count;
+}
+
+// A picture drawn texel for pixel with the factors ONE and ONE_MINUS_SRC_ALPHA, its top left at
+// (left, top), over the background picture: the mean channel difference from what the screen
+// shows.
+inline double OverBackgroundError(const CFrame& f, const ArchivePicture& picture, int left, int top,
+                                  const ArchivePicture& bkg) {
+    double sum = 0.0;
+    int count = 0;
+    for (int row = 0; row < picture.height; ++row) {
+        for (int column = 0; column < picture.width; ++column) {
+            const int x = left + column;
+            const int y = top + row;
+            if (x < 0 || y < 0 || x >= f.width || y >= f.height)
+                continue;
+            const uint8_t* t = &picture.pixels[(size_t(row) * picture.width + column) * 4];
+            const uint8_t* under = BackgroundAt(bkg, x, y);
+            const int shown[3] = {f.R(x, y), f.G(x, y), f.B(x, y)};
+            for (int c = 0; c < 3; ++c) {
+                const double expected = std::min(255.0, t[c] + under[c] * (1.0 - t[3] / 255.0));
+                sum += std::abs(expected - shown[c]);
+                ++count;
+            }
+        }
+    }
+    return count ? sum / count : 0.0;
 }
