@@ -33,6 +33,42 @@ struct Point {
     int x, y;
 };
 
+// A window of another client on the test's X server that takes the keyboard focus while it
+// lives, as a player switching to another program would.
+class COtherWindow {
+public:
+    bool Open() {
+        m_display = XOpenDisplay(nullptr);
+        if (!m_display)
+            return false;
+        const int screen = DefaultScreen(m_display);
+        m_window =
+            XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 680, 20, 100, 60, 0,
+                                BlackPixel(m_display, screen), WhitePixel(m_display, screen));
+        XMapRaised(m_display, m_window);
+        XSync(m_display, False);
+        // Mapped before it can take the focus.
+        PollFor(2.0, [&] {
+            XWindowAttributes attributes;
+            XGetWindowAttributes(m_display, m_window, &attributes);
+            return attributes.map_state == IsViewable;
+        });
+        XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+        XSync(m_display, False);
+        return true;
+    }
+    ~COtherWindow() {
+        if (!m_display)
+            return;
+        XDestroyWindow(m_display, m_window);
+        XCloseDisplay(m_display);
+    }
+
+private:
+    Display* m_display = nullptr;
+    Window m_window = 0;
+};
+
 class PlayProgramTest : public ProgramScreensTest {
 protected:
     void SetUp() override {
@@ -559,6 +595,102 @@ TEST_F(PlayProgramTest, AGameInEnglishFromTheBannerThroughTheTallyToLevelTwo) {
     ASSERT_TRUE(run.WaitExit(10.0, &status)) << "EXIT did not end the program";
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(run.Bytes("record.txt").empty());
+}
+
+TEST_F(PlayProgramTest, InSwedishTheBannerTheTallyAndBothMenusReadInSwedish) {
+    language = 1;
+    Launch();
+    ChooseLanguage(true);
+    CFrame frame = SkipIntroToMainMenu(true);
+    Save(frame, "swedish_main_menu");
+    ExpectItems(frame, g_mainMenuTexts, MAIN_MENU_ITEMS, g_mainMenuLayout, true);
+
+    ClickAt(400, int(g_mainMenuLayout.centres[0]));
+    ASSERT_TRUE(WaitForFrame(
+        5.0, [&](const CFrame& f) { return BannerLevel(f, true) == 1; }, &frame))
+        << "SPELA did not bring BANA 1";
+    Save(frame, "swedish_level_1_banner");
+    ExpectBanner(frame, 1, true, true);
+    EndBanner();
+
+    ASSERT_TRUE(ShootUntil(
+        12, 90.0, [&](const CFrame& f) { return ShowsTally(f, true); }, &frame))
+        << "the level did not end with the tally";
+    EXPECT_LT(Line(frame, g_bonusTallyTexts[0], BONUS_TALLY_TITLE_TOP), 0.6);
+    TallyRow packages;
+    ASSERT_TRUE(PollFor(8.0, [&] {
+        frame = Grab();
+        packages = ReadTallyPackages(frame);
+        return packages.toCount > 0 && packages.counted == packages.toCount;
+    })) << "the tally did not count the packages";
+    Save(frame, "swedish_tally");
+
+    ASSERT_TRUE(WaitForFrame(
+        10.0, [&](const CFrame& f) { return BannerLevel(f, true) == 2; }, &frame))
+        << "no BANA 2 after the tally";
+    Save(frame, "swedish_level_2_banner");
+    ExpectBanner(frame, 2, true, true);
+    EndBanner();
+
+    ASSERT_TRUE(Tap("Escape", 5.0, [&] {
+        frame = Grab();
+        return ShowsItem(frame, g_escapeMenuTexts, ESCAPE_MENU_ITEMS, g_escapeMenuLayout, 0, true);
+    })) << "Escape did not open the pause menu";
+    Save(frame, "swedish_pause_menu");
+    ExpectItems(frame, g_escapeMenuTexts, ESCAPE_MENU_ITEMS, g_escapeMenuLayout, true);
+
+    // AVSLUTA SPELET ends the program.
+    ClickAt(400, int(g_escapeMenuLayout.centres[2]));
+    int status = -1;
+    ASSERT_TRUE(run.WaitExit(10.0, &status)) << "AVSLUTA SPELET did not end the program";
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(run.Bytes("record.txt").empty());
+}
+
+TEST_F(PlayProgramTest, FocusLossDuringAGameOpensThePauseMenuAndPausesTheSound) {
+    StoreLanguage(2);
+    Launch();
+    CFrame frame = SkipIntroToMainMenu(false);
+    // PLAY while the music plays: it fades out over two seconds, so there is sound to pause.
+    ClickAt(400, int(g_mainMenuLayout.centres[0]));
+    ASSERT_TRUE(WaitForFrame(
+        5.0, [&](const CFrame& f) { return BannerLevel(f, false) == 1; }, &frame));
+    const uintmax_t beforeLoss = run.AudioSize();
+    ASSERT_TRUE(PollFor(2.0, [&] { return run.AudioSize() > beforeLoss + 8000; }));
+    ASSERT_TRUE(AudioBetween(beforeLoss, run.AudioSize())) << "no music before the focus loss";
+
+    COtherWindow other;
+    ASSERT_TRUE(other.Open());
+    PollFor(0.3, [] { return false; });
+    const uintmax_t pausedFrom = run.AudioSize();
+    PollFor(2.0, [] { return false; });
+    const uintmax_t pausedTo = run.AudioSize();
+    EXPECT_GT(pausedTo, pausedFrom) << "no audio output was written";
+    EXPECT_FALSE(AudioBetween(pausedFrom, pausedTo)) << "sound while another window has focus";
+    Save(Grab(), "focus_lost");
+
+    // Back in the program's window, the pause menu is open, and stays open.
+    ASSERT_TRUE(run.FindWindow(5.0));
+    ASSERT_TRUE(WaitForFrame(
+        5.0,
+        [&](const CFrame& f) {
+            return ShowsItem(f, g_escapeMenuTexts, ESCAPE_MENU_ITEMS, g_escapeMenuLayout, 0, false);
+        },
+        &frame))
+        << "no pause menu after the focus came back";
+    Save(frame, "focus_back_pause_menu");
+    EXPECT_EQ(BannerLevel(frame, false), -1) << "the banner shows over the pause menu";
+    PollFor(1.5, [] { return false; });
+    frame = Grab();
+    EXPECT_TRUE(
+        ShowsItem(frame, g_escapeMenuTexts, ESCAPE_MENU_ITEMS, g_escapeMenuLayout, 0, false))
+        << "the pause menu closed by itself";
+
+    // RESUME GAME: the banner of level 1 goes on.
+    ClickAt(400, int(g_escapeMenuLayout.centres[0]));
+    ASSERT_TRUE(WaitForFrame(
+        5.0, [&](const CFrame& f) { return BannerLevel(f, false) == 1; }, &frame))
+        << "the banner did not come back after RESUME GAME";
 }
 
 } // namespace
