@@ -180,7 +180,6 @@ protected:
         EXPECT_NEAR(pressed.Height(), rest.Height(), 2);
         EXPECT_NEAR(pressed.top, rest.top, 2) << "the cursor moved sideways only";
     }
-
 };
 
 // The level of the intro's logo over the watched frames: where it rose, held and sank.
