@@ -127,7 +127,7 @@ protected:
     // A key held for a moment: long enough for a step to see it.
     void Key(const std::string& key) {
         ASSERT_TRUE(CProgramRun::Xdo({"keydown", key}));
-        PollFor(0.15, [] { return false; });
+        PollFor(0.25, [] { return false; });
         ASSERT_TRUE(CProgramRun::Xdo({"keyup", key}));
         PollFor(0.15, [] { return false; });
     }
