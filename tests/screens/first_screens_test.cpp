@@ -216,20 +216,30 @@ protected:
             EXPECT_TRUE(CProgramRun::Xdo({"mousemove_relative", "--", "-300", "0"}));
             edge = Grab();
             rest = pressed = Extent();
+            const auto changed = [&](int x, int y) {
+                return std::abs(edge.R(x, y) - title.R(x, y)) +
+                           std::abs(edge.G(x, y) - title.G(x, y)) +
+                           std::abs(edge.B(x, y) - title.B(x, y)) >=
+                       60;
+            };
+            const auto grow = [](Extent& e, int x, int y) {
+                e.left = std::min(e.left, x);
+                e.right = std::max(e.right, x);
+                e.top = std::min(e.top, y);
+                e.bottom = std::max(e.bottom, y);
+            };
             for (int y = 0; y < 600; ++y)
-                for (int x = 0; x < 800; ++x) {
-                    const int d = std::abs(edge.R(x, y) - title.R(x, y)) +
-                                  std::abs(edge.G(x, y) - title.G(x, y)) +
-                                  std::abs(edge.B(x, y) - title.B(x, y));
-                    if (d < 60)
-                        continue;
-                    Extent& e = x < 40 ? pressed : rest;
-                    e.left = std::min(e.left, x);
-                    e.right = std::max(e.right, x);
-                    e.top = std::min(e.top, y);
-                    e.bottom = std::max(e.bottom, y);
-                }
-            return pressed.right >= 0 && pressed.left == 0;
+                for (int x = 0; x < 40; ++x)
+                    if (changed(x, y))
+                        grow(pressed, x, y);
+            if (pressed.right < 0)
+                return false;
+            // Only the cursor's own rows: the main menu's markers blink elsewhere meanwhile.
+            for (int y = std::max(0, pressed.top - 4); y <= std::min(599, pressed.bottom + 4); ++y)
+                for (int x = 40; x < 800; ++x)
+                    if (changed(x, y))
+                        grow(rest, x, y);
+            return pressed.left == 0;
         });
         ASSERT_TRUE(edge.SavePng(ScreenshotPath(
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
