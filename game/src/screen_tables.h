@@ -96,3 +96,20 @@ constexpr int ONLINE_STATUS_LINE2_SIZE = 30;
 
 // The online screen's two buttons follow the menu pattern with their own constants.
 extern const MenuLayout g_onlineButtonsLayout;
+
+// The online name being typed, at the base size, and the text cursor's centre: that far right of
+// the name's end, at the middle of the name line.
+constexpr int ONLINE_NAME_TOP = 170;
+constexpr int ONLINE_CURSOR_GAP = 15;
+constexpr int ONLINE_CURSOR_Y = 195;
+constexpr int ONLINE_CURSOR_SIZE = 30;
+
+// The online list: one line per shown row from the first row's top down; the rank's left x, the
+// name's left x, the score's and the level's right edges, all at the base size.
+constexpr int ONLINE_ROWS = 5;
+constexpr int ONLINE_ROW_TOP = 100;
+constexpr int ONLINE_ROW_SPACING = 40;
+constexpr int ONLINE_RANK_X = 30;
+constexpr int ONLINE_NAME_X = 130;
+constexpr int ONLINE_SCORE_RIGHT = 670;
+constexpr int ONLINE_LEVEL_RIGHT = 770;

@@ -13,6 +13,7 @@
 #include "gui_logga.h"
 #include "gui_main_menu.h"
 #include "gui_new_level.h"
+#include "gui_online_highscore.h"
 #include "gui_scoreboard.h"
 #include "sound_state.h"
 #include "state_ids.h"
@@ -42,6 +43,7 @@ const StateMaker kStateMakers[] = {
     {STATE_HIGHSCORE, Make<CGui_Highscore>},
     {STATE_GAME_OVER, Make<CGui_GameOver>},
     {STATE_ENTER_HIGHSCORE, Make<CGui_EnterHighscore>},
+    {STATE_ONLINE_HIGHSCORE, Make<CGui_OnlineHighscore>},
 };
 
 } // namespace

@@ -28,6 +28,7 @@ TEST(ScreenFactoryTest, TheScreensComeFromTheirIds) {
         {STATE_HIGHSCORE, "CGui_Highscore", 2, false},
         {STATE_GAME_OVER, "CGui_GameOver", 2, false},
         {STATE_ENTER_HIGHSCORE, "CGui_EnterHighscore", 2, false},
+        {STATE_ONLINE_HIGHSCORE, "CGui_Highscore", 2, false},
     };
     for (const auto& c : cases) {
         std::unique_ptr<IEngineState> state(CreateGameState(c.id));
