@@ -8,28 +8,19 @@
 #include "player_rocket.h"
 #include "shield.h"
 
-#include "allocation_counter.h"
 #include "cursor_interface.h"
 #include "game_globals.h"
 #include "input_interface.h"
 #include "random.h"
 #include "recording_gfx.h"
+#include "step_meter.h"
 #include "support/service_engine.h"
 
 #include <benchmark/benchmark.h>
-#include <linux/perf_event.h>
-#include <sys/ioctl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstring>
 #include <memory>
 
 namespace {
-
-constexpr float kStep = 1.0f / 150.0f;
-constexpr double kBudgetNs = 1e9 / 150.0;
 
 class CPressInput : public IInput {
 public:
@@ -55,45 +46,6 @@ public:
     void SetVisible(bool) override {}
 
     float hotSpot[3] = {0, 0, 0};
-};
-
-// Retired instructions of this thread, where the machine lets a program count them.
-class InstructionCounter {
-public:
-    InstructionCounter() {
-        perf_event_attr attr;
-        std::memset(&attr, 0, sizeof attr);
-        attr.type = PERF_TYPE_HARDWARE;
-        attr.size = sizeof attr;
-        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
-        attr.disabled = 1;
-        attr.exclude_kernel = 1;
-        attr.exclude_hv = 1;
-        m_fd = int(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
-    }
-    ~InstructionCounter() {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    bool Available() const { return m_fd >= 0; }
-    void Start() {
-        if (m_fd >= 0) {
-            ioctl(m_fd, PERF_EVENT_IOC_RESET, 0);
-            ioctl(m_fd, PERF_EVENT_IOC_ENABLE, 0);
-        }
-    }
-    long long Stop() {
-        long long count = 0;
-        if (m_fd >= 0) {
-            ioctl(m_fd, PERF_EVENT_IOC_DISABLE, 0);
-            if (read(m_fd, &count, sizeof count) != sizeof count)
-                count = 0;
-        }
-        return count;
-    }
-
-private:
-    int m_fd = -1;
 };
 
 // The defenders as the game state holds them, brought to their busiest and held there: after
@@ -219,29 +171,19 @@ void BM_DefendersStep(benchmark::State& state) {
         return;
     }
 
-    InstructionCounter counter;
-    long long instructions = 0;
-    long before = AllocationCount();
-    long runs = 0;
-    auto start = std::chrono::steady_clock::now();
+    CStepMeter meter;
     for (auto _ : state) {
-        counter.Start();
-        defenders->Step();
-        instructions += counter.Stop();
+        meter.Measure([&] { defenders->Step(); });
         defenders->Hold();
-        ++runs;
     }
-    double elapsed =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    long allocations = AllocationCount() - before;
+    meter.Stop();
     const bool busy = defenders->Busy();
 
-    runs = runs ? runs : 1;
-    state.counters["allocs_per_step"] = double(allocations) / double(runs);
-    state.counters["budget_percent"] = elapsed / double(runs) / kBudgetNs * 100.0;
-    if (counter.Available())
-        state.counters["instructions_per_step"] = double(instructions) / double(runs);
-    if (allocations != 0)
+    state.counters["allocs_per_step"] = meter.AllocationsPerStep();
+    state.counters["budget_percent"] = meter.BudgetPercent();
+    if (meter.CountsInstructions())
+        state.counters["instructions_per_step"] = meter.InstructionsPerStep();
+    if (meter.Allocations() != 0)
         state.SkipWithError("the defenders allocated on the heap during the steps");
     else if (!busy)
         state.SkipWithError("the defenders did not stay busy");

@@ -8,20 +8,16 @@
 #include "file_system_manager.h"
 #include "image_loader.h"
 
-#include "allocation_counter.h"
 #include "game_fakes.h"
 #include "game_globals.h"
 #include "gfx_interface.h"
 #include "random.h"
+#include "step_meter.h"
 #include "support/temp_dir.h"
 #include "support/test_renderer.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
-#include <linux/perf_event.h>
-#include <sys/ioctl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,48 +31,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr float kStep = 1.0f / 150.0f;
-constexpr double kBudgetNs = 1e9 / 150.0;
-
-// Retired instructions of this thread, where the machine lets a program count them.
-class InstructionCounter {
-public:
-    InstructionCounter() {
-        perf_event_attr attr;
-        std::memset(&attr, 0, sizeof attr);
-        attr.type = PERF_TYPE_HARDWARE;
-        attr.size = sizeof attr;
-        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
-        attr.disabled = 1;
-        attr.exclude_kernel = 1;
-        attr.exclude_hv = 1;
-        m_fd = int(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
-    }
-    ~InstructionCounter() {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    bool Available() const { return m_fd >= 0; }
-    void Start() {
-        if (m_fd >= 0) {
-            ioctl(m_fd, PERF_EVENT_IOC_RESET, 0);
-            ioctl(m_fd, PERF_EVENT_IOC_ENABLE, 0);
-        }
-    }
-    long long Stop() {
-        long long count = 0;
-        if (m_fd >= 0) {
-            ioctl(m_fd, PERF_EVENT_IOC_DISABLE, 0);
-            if (read(m_fd, &count, sizeof count) != sizeof count)
-                count = 0;
-        }
-        return count;
-    }
-
-private:
-    int m_fd = -1;
-};
 
 // Delivers broadcasts to the game state as the engine does, and keeps nothing.
 class CDeliveringEngine : public CServiceEngine {
@@ -541,31 +495,19 @@ void BM_GameStateWorstStep(benchmark::State& bench) {
         bench.SkipWithError(message.c_str());
         return;
     }
-    InstructionCounter counter;
-    long long instructions = 0;
-    const long before = AllocationCount();
-    long runs = 0;
-    double elapsed = 0.0;
+    CStepMeter meter;
     for (auto _ : bench) {
-        const auto start = std::chrono::steady_clock::now();
-        counter.Start();
-        field.state->Update(nullptr, kStep);
-        instructions += counter.Stop();
-        elapsed +=
-            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
-                .count();
+        meter.Measure([&] { field.state->Update(nullptr, kStep); });
         field.Hold();
-        ++runs;
     }
-    const long allocations = AllocationCount() - before;
+    meter.Stop();
     const char* missing = field.NotFull();
-    runs = runs ? runs : 1;
-    bench.counters["allocs_per_step"] = double(allocations) / double(runs);
-    bench.counters["budget_percent"] = elapsed / double(runs) / kBudgetNs * 100.0;
-    if (counter.Available())
-        bench.counters["instructions_per_step"] = double(instructions) / double(runs);
+    bench.counters["allocs_per_step"] = meter.AllocationsPerStep();
+    bench.counters["budget_percent"] = meter.BudgetPercent();
+    if (meter.CountsInstructions())
+        bench.counters["instructions_per_step"] = meter.InstructionsPerStep();
     field.Close();
-    if (allocations != 0)
+    if (meter.Allocations() != 0)
         bench.SkipWithError("the game state allocated on the heap during the steps");
     else if (missing)
         bench.SkipWithError(missing);
