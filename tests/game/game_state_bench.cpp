@@ -5,16 +5,12 @@
 // process; heap allocations per step and per frame (there must be none).
 #include "game_state.h"
 
-#include "file_system_manager.h"
-#include "image_loader.h"
-
+#include "archive_renderer.h"
 #include "game_fakes.h"
 #include "game_globals.h"
 #include "gfx_interface.h"
 #include "random.h"
 #include "step_meter.h"
-#include "support/temp_dir.h"
-#include "support/test_renderer.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -24,11 +20,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <filesystem>
 #include <memory>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -283,33 +276,18 @@ void KeepAlive(CParticleEmitter* emitter) {
 class CWorstField {
 public:
     bool Open() {
-        if (!fs::exists(RUN_DIR "/prism.so") || !fs::exists(RUN_DIR "/gfx.bnd") ||
-            !fs::exists(RUN_DIR "/plugins/easel.dil"))
+        if (!CArchiveRenderer::Built())
             return false;
         ResetGameGlobals();
-        m_dir = std::make_unique<TempWorkDir>();
-        fs::create_directories(m_dir->File("plugins"));
-        fs::copy_file(RUN_DIR "/plugins/easel.dil", m_dir->File("plugins/easel.dil"));
-        fs::copy_file(RUN_DIR "/gfx.bnd", m_dir->File("gfx.bnd"));
-        g_log = &log;
-        g_engine = &engine;
-        g_fileSystem = &files;
         g_input = &input;
         g_cursor = &cursor;
         g_cameraHolder = &engine.cameraHolder;
-        files.MountFileSystem("");
-        files.MountFileSystem("gfx.bnd");
-        engine.services.files = &files;
-        engine.services.images = &loader;
-        engine.services.memory = &memory;
         engine.services.log = &log;
         engine.services.cursor = &cursor;
-        loader.Enumerate();
-        engine.language = 2;
-        m_renderer.Open(&engine, 800, 600, "game-state-bench");
-        if (!m_renderer.Gfx())
+        m_scene.Open(&engine, &log, 800, 600, "game-state-bench");
+        if (!m_scene.Gfx())
             return false;
-        capture = std::make_unique<CCaptureGfx>(m_renderer.Gfx());
+        capture = std::make_unique<CCaptureGfx>(m_scene.Gfx());
         g_gfx = capture.get();
         state = std::make_unique<CEngineState_Game>();
         engine.state = state.get();
@@ -322,10 +300,9 @@ public:
         engine.state = nullptr;
         state.reset();
         capture.reset();
-        m_renderer.Close();
+        m_scene.Close();
         ResetGameGlobals();
         g_rocketSpeed = 800.0f;
-        m_dir.reset();
     }
 
     // A level in play with every pool full; the values that would end a busy state are kept
@@ -468,9 +445,6 @@ public:
     static constexpr float kExplosionSize = 60.0f;
 
     CDeliveringEngine engine;
-    CFileSystemManager files;
-    CImageLoader loader;
-    CTestMemory memory;
     CQuietLog log;
     CStepInput input;
     CTestCursor cursor;
@@ -481,8 +455,7 @@ public:
     float ufoX[3] = {};
 
 private:
-    std::unique_ptr<TempWorkDir> m_dir;
-    TestRenderer m_renderer;
+    CArchiveRenderer m_scene;
 };
 
 void BM_GameStateWorstStep(benchmark::State& bench) {
