@@ -57,7 +57,6 @@ protected:
         objects = {};
         scene.Close();
         ResetGameGlobals();
-        g_explosionMaxRadius = 120.0f;
         EXPECT_EQ(scene.memory.outstanding, 0) << "every picture's pixels went back";
         for (const std::string& line : engine.log.lines)
             EXPECT_EQ(line.find("FAILED"), std::string::npos) << line;

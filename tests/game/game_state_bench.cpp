@@ -302,7 +302,6 @@ public:
         capture.reset();
         m_scene.Close();
         ResetGameGlobals();
-        g_rocketSpeed = 800.0f;
     }
 
     // A level in play with every pool full; the values that would end a busy state are kept

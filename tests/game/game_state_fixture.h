@@ -58,11 +58,6 @@ protected:
         engine.state = nullptr;
         state.reset();
         ResetGameGlobals();
-        g_rocketSpeed = 800.0f;
-        g_explosionMaxRadius = 120.0f;
-        CMissile::g_missileSlowMotion = 0;
-        CUfo::g_ufoSlowMotion = 0;
-        g_missileCursor = 0;
         saved.reset();
     }
 

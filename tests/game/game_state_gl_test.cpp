@@ -48,11 +48,6 @@ protected:
         state.reset();
         scene.Close();
         ResetGameGlobals();
-        g_rocketSpeed = 800.0f;
-        g_explosionMaxRadius = 120.0f;
-        CMissile::g_missileSlowMotion = 0;
-        CUfo::g_ufoSlowMotion = 0;
-        g_missileCursor = 0;
         for (const std::string& line : engine.log.lines)
             EXPECT_EQ(line.find("FAILED"), std::string::npos) << line;
     }
