@@ -457,16 +457,22 @@ private:
     CArchiveRenderer m_scene;
 };
 
+// The field filled, or the benchmark skipped with what is missing.
+bool OpenOrSkip(CWorstField* field, benchmark::State& bench) {
+    if (field->Open())
+        return true;
+    const char* missing = field->state ? field->NotFull() : "the renderer";
+    static std::string message;
+    message = std::string("not full: ") + (missing ? missing : "?");
+    field->Close();
+    bench.SkipWithError(message.c_str());
+    return false;
+}
+
 void BM_GameStateWorstStep(benchmark::State& bench) {
     CWorstField field;
-    if (!field.Open()) {
-        const char* missing = field.state ? field.NotFull() : "the renderer";
-        static std::string message;
-        message = std::string("not full: ") + (missing ? missing : "?");
-        field.Close();
-        bench.SkipWithError(message.c_str());
+    if (!OpenOrSkip(&field, bench))
         return;
-    }
     CStepMeter meter;
     for (auto _ : bench) {
         meter.Measure([&] { field.state->Update(nullptr, kStep); });
@@ -487,14 +493,8 @@ void BM_GameStateWorstStep(benchmark::State& bench) {
 
 void BM_GameStateWorstFrame(benchmark::State& bench) {
     CWorstField field;
-    if (!field.Open()) {
-        const char* missing = field.state ? field.NotFull() : "the renderer";
-        static std::string message;
-        message = std::string("not full: ") + (missing ? missing : "?");
-        field.Close();
-        bench.SkipWithError(message.c_str());
+    if (!OpenOrSkip(&field, bench))
         return;
-    }
     // The raw calls are taken down from one frame through the renderer, and must draw the same
     // picture.
     field.capture->capturing = true;
