@@ -8,9 +8,8 @@
 #include "player_rocket.h"
 #include "shield.h"
 
-#include "cursor_interface.h"
+#include "game_fakes.h"
 #include "game_globals.h"
-#include "input_interface.h"
 #include "random.h"
 #include "recording_gfx.h"
 #include "step_meter.h"
@@ -21,32 +20,6 @@
 #include <memory>
 
 namespace {
-
-class CPressInput : public IInput {
-public:
-    bool IsKeyDown(int) override { return false; }
-    bool IsKeyUp(int) override { return true; }
-    bool KeyPressed(int) override { return false; }
-    bool MouseButtonDown(int) override { return pressed; }
-    bool MouseButtonUp(int) override { return !pressed; }
-    bool MouseButtonPressed(int) override { return pressed; }
-    int GetMouseDX() override { return 0; }
-    int GetMouseDY() override { return 0; }
-
-    bool pressed = false;
-};
-
-class CAimCursor : public IMouseCursor {
-public:
-    const float* GetHotSpot() override { return hotSpot; }
-    bool HasMoved() override { return false; }
-    void SetSize(int) override {}
-    void SetOffset(float, float) override {}
-    void SetPosition(float, float) override {}
-    void SetVisible(bool) override {}
-
-    float hotSpot[3] = {0, 0, 0};
-};
 
 // The defenders as the game state holds them, brought to their busiest and held there: after
 // each step the few values that would end the busy state (a rocket's course, an explosion's
@@ -60,7 +33,7 @@ struct Defenders {
     CPlayerRocket rockets[30];
     CRocketMotion flights[30];
 
-    void Init(CPressInput* input, CAimCursor* cursor) {
+    void Init(CStepInput* input, CTestCursor* cursor) {
         g_rocketSpeed = 990.0f;
         for (int i = 0; i < 4; ++i) {
             bonusItems[i].Init();
@@ -96,9 +69,9 @@ struct Defenders {
             r.SetHome(i < 15 ? 50.0f : 750.0f, 550.0f);
             cursor->hotSpot[0] = i < 15 ? 700.0f : 100.0f;
             cursor->hotSpot[1] = 40.0f;
-            input->pressed = true;
+            input->buttons.insert(0);
             r.Update(nullptr, kStep, true);
-            input->pressed = false;
+            input->Clear();
             for (int s = 0; s < 60; ++s)
                 r.Update(nullptr, kStep, false);
             r.trail.fade = 0.0f;
@@ -157,8 +130,8 @@ void BM_DefendersStep(benchmark::State& state) {
     CRecordingGfx gfx;
     gfx.SetRecording(false);
     CServiceEngine engine;
-    CPressInput input;
-    CAimCursor cursor;
+    CStepInput input;
+    CTestCursor cursor;
     g_gfx = &gfx;
     g_engine = &engine;
     g_input = &input;
