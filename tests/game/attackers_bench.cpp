@@ -10,7 +10,7 @@
 #include "game_messages.h"
 #include "random.h"
 #include "recording_gfx.h"
-#include "step_meter.h"
+#include "play_bench.h"
 #include "support/service_engine.h"
 
 #include <benchmark/benchmark.h>

@@ -12,7 +12,7 @@
 #include "game_globals.h"
 #include "random.h"
 #include "recording_gfx.h"
-#include "step_meter.h"
+#include "play_bench.h"
 #include "support/service_engine.h"
 
 #include <benchmark/benchmark.h>
@@ -51,10 +51,8 @@ struct Defenders {
             while (!e.fullSize)
                 e.Update(nullptr, kStep);
             // All 100 alive and staying so however long the run.
-            e.particles.fade = 0.0f;
             e.particles.EmitAll(e.particles.position.x, e.particles.position.y);
-            for (int p = 0; p < e.particles.GetCapacity(); ++p)
-                e.particles.particles[p].color.a = 0.75f;
+            KeepAlive(&e.particles);
         }
         for (int k = 0; k < 7; ++k) {
             packages[k].Init("paket1", "blownup1", 130.0f + 90.0f * k, 539.0f, 2);
@@ -74,11 +72,9 @@ struct Defenders {
             input->Clear();
             for (int s = 0; s < 60; ++s)
                 r.Update(nullptr, kStep, false);
-            r.trail.fade = 0.0f;
-            for (int p = 0; p < r.trail.GetCapacity(); ++p) {
+            for (int p = 0; p < r.trail.GetCapacity(); ++p)
                 r.trail.EmitAt(r.motion.position.x, r.motion.position.y);
-                r.trail.particles[p].color.a = 0.75f;
-            }
+            KeepAlive(&r.trail);
             flights[i] = r.motion;
         }
     }

@@ -10,7 +10,7 @@
 #include "game_globals.h"
 #include "gfx_interface.h"
 #include "random.h"
-#include "step_meter.h"
+#include "play_bench.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -264,13 +264,6 @@ private:
     float s = 0.0f, t = 0.0f;
     std::vector<Matrix> projections;
 };
-
-// Every particle alive and staying so however long the run.
-void KeepAlive(CParticleEmitter* emitter) {
-    emitter->fade = 0.0f;
-    for (int p = 0; p < emitter->GetCapacity(); ++p)
-        emitter->particles[p].color.a = 0.75f;
-}
 
 // The game state on the real renderer with the generated pictures, filled and held at its worst.
 class CWorstField {

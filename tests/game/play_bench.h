@@ -1,7 +1,9 @@
-// The measuring shared by the play benchmarks: fixed steps of 1/150 s timed against that budget,
-// with the heap allocations made meanwhile and, where the machine lets a program count them, the
-// retired instructions of this thread.
+// What the play benchmarks share: holding particles alive so that a busy state stays busy, and
+// the measuring of fixed steps of 1/150 s against that budget, with the heap allocations made
+// meanwhile and, where the machine lets a program count them, the retired instructions.
 #pragma once
+
+#include "particle_emitter.h"
 
 #include "allocation_counter.h"
 
@@ -15,6 +17,14 @@
 
 constexpr float kStep = 1.0f / 150.0f;
 constexpr double kStepBudgetNs = 1e9 / 150.0;
+
+// Every particle of the pool, alive or spawned later, stays alive however long the run: nothing
+// fades, and an alpha of 0.75 stays above the death line.
+inline void KeepAlive(CParticleEmitter* emitter) {
+    emitter->fade = 0.0f;
+    for (int p = 0; p < emitter->GetCapacity(); ++p)
+        emitter->particles[p].color.a = 0.75f;
+}
 
 // Retired user-space instructions of this thread; counts nothing where perf events are refused.
 class CInstructionCounter {
