@@ -8,18 +8,10 @@
 #include "random.h"
 
 #include <ctime>
-#include <string>
 
 int32_t g_missileCursor = 0;
 
-namespace {
-
-constexpr float kPackageX[CEngineState_Game::PACKAGES] = {130.0f, 220.0f, 309.0f, 400.0f,
-                                                          490.0f, 579.0f, 669.0f};
-constexpr int32_t kPackageSmokeOffset[CEngineState_Game::PACKAGES] = {2, 0, 0, 8, 2, 1, 6};
-constexpr float kPackageY = 539.0f;
-
-} // namespace
+static_assert(CEngineState_Game::PACKAGES == PACKAGE_COUNT, "one package per row");
 
 CEngineState_Game::CEngineState_Game() {}
 
@@ -55,11 +47,8 @@ bool CEngineState_Game::Init() {
     InitSmoke();
     for (int i = 0; i < EXPLOSIONS; ++i)
         explosions[i].Init(i);
-    for (int k = 0; k < PACKAGES; ++k) {
-        const std::string number = std::to_string(k + 1);
-        packages[k].Init("paket" + number, "blownup" + number, kPackageX[k], kPackageY,
-                         kPackageSmokeOffset[k]);
-    }
+    for (int k = 0; k < PACKAGES; ++k)
+        packages[k].Init(g_packageRows[k]);
     for (CNewPackageMarker& marker : markers)
         marker.Init();
     for (CParticleBurst& burst : packageBursts)
@@ -83,24 +72,8 @@ bool CEngineState_Game::Init() {
 }
 
 void CEngineState_Game::InitSmoke() {
-    for (int side = 0; side < 2; ++side) {
-        CParticleEmitter& smoke = launcherSmoke[side];
-        if (g_gfx)
-            smoke.texture = g_gfx->GetTextureManager()->Load("particle_smoke", false);
-        smoke.sizeMin = 10;
-        smoke.sizeMax = 14;
-        smoke.SetSpread(45, 1);
-        smoke.randomColor = false;
-        smoke.lowColor.Set(0.0f, 0.0f, 0.0f, smoke.lowColor.a);
-        smoke.blendSource = GFX_SRC_ALPHA;
-        smoke.blendDestination = GFX_ONE_MINUS_SRC_ALPHA;
-        smoke.position.Set(launcherCentre[side].x, launcherCentre[side].y + 10.0f, 0.0f);
-        smoke.fade = 0.002f;
-        smoke.timeScaled = false;
-        smoke.accelerating = true;
-        smoke.acceleration[0] = 0.0f;
-        smoke.acceleration[1] = -0.00089f;
-    }
+    for (int side = 0; side < 2; ++side)
+        InitRisingSmoke(&launcherSmoke[side], launcherCentre[side].x, launcherCentre[side].y);
 }
 
 void CEngineState_Game::Render() {

@@ -1,8 +1,6 @@
 // CMissileMotion: straight flight, evasion, holding course and homing in.
 #include "missile_motion.h"
 
-#include "game_globals.h"
-#include "gfx_interface.h"
 #include "vector3.h"
 
 #include <algorithm>
@@ -29,23 +27,6 @@ void Store(const CVector3& v, float out[3]) {
 }
 
 } // namespace
-
-void CMissileMotion::SetPosition(float x, float y, float z) {
-    position[0] = x;
-    position[1] = y;
-    position[2] = z;
-}
-
-void CMissileMotion::SetRotationAxis(float x, float y, float z) {
-    axis[0] = x;
-    axis[1] = y;
-    axis[2] = z;
-}
-
-void CMissileMotion::Apply() {
-    g_gfx->Translatef(position[0], position[1], position[2]);
-    g_gfx->Rotatef(angle, axis[0], axis[1], axis[2]);
-}
 
 void CMissileMotion::UpdateAngle() {
     angle = std::atan2(velocity[1], velocity[0]) * kDegreesPerRadian + 90.0f;

@@ -3,17 +3,15 @@
 
 #include "transform.h"
 
-class CMissileMotion : public ITransform {
+// Placed as a CTransform is, turned about the screen's normal: an angle of 0 draws the sprite
+// upright, 180 falls straight down.
+class CMissileMotion : public CTransform {
 public:
+    CMissileMotion() { SetRotationAxis(0.0f, 0.0f, 1.0f); }
+
     bool IsActive() const { return active; }
     void Deactivate() { active = false; }
 
-    const float* GetPosition() override { return position; }
-    void SetPosition(float x, float y, float z) override;
-    void SetAngle(float degrees) override { angle = degrees; }
-    void SetRotationAxis(float x, float y, float z) override;
-    // Translates to the position, then rotates by the angle about the axis.
-    void Apply() override;
     // One step of flight; the flight ends, unmoved, once within 10 units of the target point.
     void Update(const ActionBuffer* actions, float dt) override;
 
@@ -25,11 +23,8 @@ public:
     void SetHomingTarget(const float point[3]);
 
     bool active = false;
-    float axis[3] = {0.0f, 0.0f, 1.0f};
-    float angle = 0.0f; // degrees; 0 draws the sprite upright, 180 falls straight down
     float target[3] = {0.0f, 0.0f, 0.0f};
     float velocity[3] = {0.0f, 0.0f, 0.0f};
-    float position[3] = {0.0f, 0.0f, 0.0f};
     float steering[3] = {0.0f, 0.0f, 0.0f}; // unit vector of the last update
     float distance = 0.0f;                  // to the target at the last update
     float speed = 0.0f;

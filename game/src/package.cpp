@@ -26,6 +26,24 @@ const PackageRow g_packageRows[PACKAGE_COUNT] = {
     {"paket7", "blownup7", 669.0f, 539.0f, 6},
 };
 
+void InitRisingSmoke(CParticleEmitter* smoke, float x, float y) {
+    if (g_gfx)
+        smoke->texture = g_gfx->GetTextureManager()->Load("particle_smoke", false);
+    smoke->sizeMin = 10;
+    smoke->sizeMax = 14;
+    smoke->SetSpread(45, 1);
+    smoke->randomColor = false;
+    smoke->lowColor.Set(0.0f, 0.0f, 0.0f, smoke->lowColor.a);
+    smoke->blendSource = GFX_SRC_ALPHA;
+    smoke->blendDestination = GFX_ONE_MINUS_SRC_ALPHA;
+    smoke->position.Set(x, y + 10.0f, 0.0f);
+    smoke->fade = 0.002f;
+    smoke->timeScaled = false;
+    smoke->accelerating = true;
+    smoke->acceleration[0] = 0.0f;
+    smoke->acceleration[1] = -0.00089f;
+}
+
 bool CPackage::Init(std::string intactTexture, std::string blownUpTexture, float x, float y,
                     int32_t smokeOffset) {
     intactSprite.Load(kPackageSize, kPackageSize, std::move(intactTexture));
@@ -35,21 +53,7 @@ bool CPackage::Init(std::string intactTexture, std::string blownUpTexture, float
     node.mesh = &intactSprite;
     SetPosition(x, y);
 
-    if (g_gfx)
-        smoke.texture = g_gfx->GetTextureManager()->Load("particle_smoke", false);
-    smoke.sizeMin = 10;
-    smoke.sizeMax = 14;
-    smoke.SetSpread(45, 1);
-    smoke.randomColor = false;
-    smoke.lowColor.Set(0.0f, 0.0f, 0.0f, smoke.lowColor.a);
-    smoke.blendSource = GFX_SRC_ALPHA;
-    smoke.blendDestination = GFX_ONE_MINUS_SRC_ALPHA;
-    smoke.position.Set(x, y + float(smokeOffset) + 10.0f, 0.0f);
-    smoke.fade = 0.002f;
-    smoke.timeScaled = false;
-    smoke.accelerating = true;
-    smoke.acceleration[0] = 0.0f;
-    smoke.acceleration[1] = -0.00089f;
+    InitRisingSmoke(&smoke, x, y + float(smokeOffset));
     return true;
 }
 

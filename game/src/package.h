@@ -23,6 +23,9 @@ struct PackageRow {
 };
 extern const PackageRow g_packageRows[PACKAGE_COUNT];
 
+// The black smoke of a blown-up package or a destroyed launcher, rising from 10 below (x, y).
+void InitRisingSmoke(CParticleEmitter* smoke, float x, float y);
+
 class CPackage {
 public:
     // Both pictures, the place and the smoke below it. Always true.

@@ -6,63 +6,18 @@
 #include "particle_burst.h"
 #include "ufo.h"
 
-#include "allocation_counter.h"
 #include "game_globals.h"
 #include "game_messages.h"
 #include "random.h"
 #include "recording_gfx.h"
+#include "play_bench.h"
 #include "support/service_engine.h"
 
 #include <benchmark/benchmark.h>
 
-#include <linux/perf_event.h>
-#include <sys/ioctl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstring>
 #include <memory>
 
 namespace {
-
-constexpr float kStep = 1.0f / 150.0f;
-constexpr double kStepBudgetNs = 1e9 / 150.0;
-
-// The user-space instructions of this thread, where perf events are available.
-class CInstructionCounter {
-public:
-    CInstructionCounter() {
-        perf_event_attr attr;
-        std::memset(&attr, 0, sizeof attr);
-        attr.type = PERF_TYPE_HARDWARE;
-        attr.size = sizeof attr;
-        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
-        attr.disabled = 1;
-        attr.exclude_kernel = 1;
-        attr.exclude_hv = 1;
-        m_fd = int(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
-    }
-    ~CInstructionCounter() {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    bool Available() const { return m_fd >= 0; }
-    void Start() {
-        ioctl(m_fd, PERF_EVENT_IOC_RESET, 0);
-        ioctl(m_fd, PERF_EVENT_IOC_ENABLE, 0);
-    }
-    long long Stop() {
-        ioctl(m_fd, PERF_EVENT_IOC_DISABLE, 0);
-        long long count = 0;
-        if (read(m_fd, &count, sizeof count) != sizeof count)
-            return 0;
-        return count;
-    }
-
-private:
-    int m_fd = -1;
-};
 
 struct Attackers;
 
@@ -164,32 +119,19 @@ void BM_AttackersStep(benchmark::State& state) {
     for (int n = 0; n < 300; ++n)
         attackers->Step();
 
-    CInstructionCounter counter;
-    long long instructions = 0;
-    long before = AllocationCount();
-    long steps = 0;
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        if (counter.Available())
-            counter.Start();
-        attackers->Step();
-        if (counter.Available())
-            instructions += counter.Stop();
-        ++steps;
-    }
-    double ns =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    long allocations = AllocationCount() - before;
-    double perStep = steps ? ns / double(steps) : 0.0;
+    CStepMeter meter;
+    for (auto _ : state)
+        meter.Measure([&] { attackers->Step(); });
+    meter.Stop();
 
-    state.counters["allocs_per_step"] = double(allocations) / double(steps ? steps : 1);
-    state.counters["budget_%"] = 100.0 * perStep / kStepBudgetNs;
+    state.counters["allocs_per_step"] = meter.AllocationsPerStep();
+    state.counters["budget_%"] = meter.BudgetPercent();
     state.counters["live_particles"] = attackers->LiveParticles();
-    if (counter.Available())
-        state.counters["instructions"] = double(instructions) / double(steps ? steps : 1);
+    if (meter.CountsInstructions())
+        state.counters["instructions"] = meter.InstructionsPerStep();
     else
         state.SetLabel("no instruction counter here: time only");
-    if (allocations != 0)
+    if (meter.Allocations() != 0)
         state.SkipWithError("the attackers allocated on the heap during the steps");
 
     engine.attackers = nullptr;

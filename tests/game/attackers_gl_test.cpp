@@ -5,6 +5,7 @@
 #include "missile.h"
 #include "ufo.h"
 
+#include "frame_ppm.h"
 #include "game_fakes.h"
 #include "game_globals.h"
 #include "random.h"
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -92,15 +92,7 @@ protected:
         return s;
     }
 
-    void SaveFrame(const std::string& path) const {
-        FILE* out = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(out, nullptr);
-        std::fprintf(out, "P6\n%d %d\n255\n", kWidth, kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                std::fwrite(m_renderer.Pixel(x, y), 1, 3, out);
-        std::fclose(out);
-    }
+    void SaveFrame(const std::string& path) const { SavePpm(m_renderer, kWidth, kHeight, path); }
 
     CTestEngine engine;
     CTestMemory memory;

@@ -8,19 +8,14 @@
 #include "shield.h"
 #include "transform.h"
 
-#include "file_system_manager.h"
-#include "image_loader.h"
-
+#include "archive_renderer.h"
 #include "game_fakes.h"
 #include "game_globals.h"
 #include "gfx_interface.h"
 #include "random.h"
-#include "support/temp_dir.h"
-#include "support/test_renderer.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -48,44 +43,21 @@ struct Box {
 class DefendersGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(RUN_DIR "/prism.so") || !fs::exists(RUN_DIR "/gfx.bnd") ||
-            !fs::exists(RUN_DIR "/plugins/easel.dil"))
+        if (!CArchiveRenderer::Built())
             GTEST_SKIP() << "the renderer, the image plug-in or gfx.bnd is not built in " RUN_DIR;
         ResetGameGlobals();
-        m_dir = std::make_unique<TempWorkDir>();
-        fs::create_directories(m_dir->File("plugins"));
-        fs::copy_file(RUN_DIR "/plugins/easel.dil", m_dir->File("plugins/easel.dil"));
-        fs::copy_file(RUN_DIR "/gfx.bnd", m_dir->File("gfx.bnd"));
-
-        // Mounted as the engine and the game module mount them: the working directory, then the
-        // archive. The game's globals are the engine's here, as in one program.
-        g_log = &engine.log;
-        g_engine = &engine;
-        g_fileSystem = &files;
-        files.MountFileSystem("");
-        files.MountFileSystem("gfx.bnd");
-        ASSERT_EQ(files.FileSystems().size(), 2u);
-        engine.services.files = &files;
-        engine.services.images = &loader;
-        engine.services.memory = &memory;
-        loader.Enumerate();
-        ASSERT_EQ(loader.Formats().size(), 1u);
-        engine.language = 2;
-
-        ASSERT_NO_FATAL_FAILURE(m_renderer.Open(&engine, kWidth, kHeight, "defenders-gl-test"));
-        gfx = m_renderer.Gfx();
-        g_gfx = gfx;
+        ASSERT_NO_FATAL_FAILURE(
+            scene.Open(&engine, &engine.log, kWidth, kHeight, "defenders-gl-test"));
+        gfx = scene.Gfx();
         RandomSeed(99);
         fs::create_directories(TEST_BINARY_DIR "/defenders_frames");
     }
     void TearDown() override {
         // Play objects release their textures before the renderer goes.
         objects = {};
-        m_renderer.Close();
+        scene.Close();
         ResetGameGlobals();
-        g_explosionMaxRadius = 120.0f;
-        m_dir.reset();
-        EXPECT_EQ(memory.outstanding, 0) << "every picture's pixels went back";
+        EXPECT_EQ(scene.memory.outstanding, 0) << "every picture's pixels went back";
         for (const std::string& line : engine.log.lines)
             EXPECT_EQ(line.find("FAILED"), std::string::npos) << line;
     }
@@ -97,11 +69,12 @@ protected:
         gfx->Clear();
         gfx->LoadIdentity();
         draw();
-        m_renderer.TakeFrame();
-        Save(std::string(TEST_BINARY_DIR "/defenders_frames/") + name + ".ppm");
+        scene.renderer.TakeFrame();
+        SavePpm(scene.renderer, kWidth, kHeight,
+                std::string(TEST_BINARY_DIR "/defenders_frames/") + name + ".ppm");
     }
     bool IsBackground(int x, int y) const {
-        const uint8_t* p = m_renderer.Pixel(x, y);
+        const uint8_t* p = scene.renderer.Pixel(x, y);
         return std::abs(p[0] - kBackground[0]) <= 6 && std::abs(p[1] - kBackground[1]) <= 6 &&
                std::abs(p[2] - kBackground[2]) <= 6;
     }
@@ -120,20 +93,8 @@ protected:
             }
         return box;
     }
-    void Save(const std::string& path) const {
-        FILE* out = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(out, nullptr) << path;
-        std::fprintf(out, "P6\n%d %d\n255\n", kWidth, kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                std::fwrite(m_renderer.Pixel(x, y), 1, 3, out);
-        std::fclose(out);
-    }
-
     CPlayEngine engine;
-    CFileSystemManager files;
-    CImageLoader loader;
-    CTestMemory memory;
+    CArchiveRenderer scene;
     IGfxAPI* gfx = nullptr;
     struct Objects {
         std::unique_ptr<CPackage> package;
@@ -141,10 +102,6 @@ protected:
         std::unique_ptr<CExplosion> explosion;
         std::unique_ptr<CBonus> bonus;
     } objects;
-
-private:
-    std::unique_ptr<TempWorkDir> m_dir;
-    TestRenderer m_renderer;
 };
 
 } // namespace

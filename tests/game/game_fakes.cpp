@@ -1,8 +1,13 @@
 // The test-side engine services of the game tests.
 #include "game_fakes.h"
 
+#include "explosion.h"
 #include "game_globals.h"
+#include "game_state.h"
+#include "missile.h"
+#include "player_rocket.h"
 #include "support/disk_file.h"
+#include "ufo.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -108,6 +113,11 @@ void ResetGameGlobals() {
     g_sound = nullptr;
     g_timer = nullptr;
     g_font = nullptr;
+    g_rocketSpeed = 800.0f;
+    g_explosionMaxRadius = 120.0f;
+    CMissile::g_missileSlowMotion = 0;
+    CUfo::g_ufoSlowMotion = 0;
+    g_missileCursor = 0;
 }
 
 void CPlayEngine::BroadcastMessage(uint32_t mask, int message, void* param) {

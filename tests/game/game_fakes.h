@@ -215,5 +215,6 @@ public:
     std::function<void(const Broadcast&)> onBroadcast;
 };
 
-// Clears every game module global, so each test starts as the module does when loaded.
+// Clears every game module global and puts the play objects' module-wide values back, so each
+// test starts as the module does when loaded.
 void ResetGameGlobals();

@@ -5,78 +5,25 @@
 // process; heap allocations per step and per frame (there must be none).
 #include "game_state.h"
 
-#include "file_system_manager.h"
-#include "image_loader.h"
-
-#include "allocation_counter.h"
+#include "archive_renderer.h"
 #include "game_fakes.h"
 #include "game_globals.h"
 #include "gfx_interface.h"
 #include "random.h"
-#include "support/temp_dir.h"
-#include "support/test_renderer.h"
+#include "play_bench.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
-#include <linux/perf_event.h>
-#include <sys/ioctl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-constexpr float kStep = 1.0f / 150.0f;
-constexpr double kBudgetNs = 1e9 / 150.0;
-
-// Retired instructions of this thread, where the machine lets a program count them.
-class InstructionCounter {
-public:
-    InstructionCounter() {
-        perf_event_attr attr;
-        std::memset(&attr, 0, sizeof attr);
-        attr.type = PERF_TYPE_HARDWARE;
-        attr.size = sizeof attr;
-        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
-        attr.disabled = 1;
-        attr.exclude_kernel = 1;
-        attr.exclude_hv = 1;
-        m_fd = int(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
-    }
-    ~InstructionCounter() {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    bool Available() const { return m_fd >= 0; }
-    void Start() {
-        if (m_fd >= 0) {
-            ioctl(m_fd, PERF_EVENT_IOC_RESET, 0);
-            ioctl(m_fd, PERF_EVENT_IOC_ENABLE, 0);
-        }
-    }
-    long long Stop() {
-        long long count = 0;
-        if (m_fd >= 0) {
-            ioctl(m_fd, PERF_EVENT_IOC_DISABLE, 0);
-            if (read(m_fd, &count, sizeof count) != sizeof count)
-                count = 0;
-        }
-        return count;
-    }
-
-private:
-    int m_fd = -1;
-};
 
 // Delivers broadcasts to the game state as the engine does, and keeps nothing.
 class CDeliveringEngine : public CServiceEngine {
@@ -318,44 +265,22 @@ private:
     std::vector<Matrix> projections;
 };
 
-// Every particle alive and staying so however long the run.
-void KeepAlive(CParticleEmitter* emitter) {
-    emitter->fade = 0.0f;
-    for (int p = 0; p < emitter->GetCapacity(); ++p)
-        emitter->particles[p].color.a = 0.75f;
-}
-
 // The game state on the real renderer with the generated pictures, filled and held at its worst.
 class CWorstField {
 public:
     bool Open() {
-        if (!fs::exists(RUN_DIR "/prism.so") || !fs::exists(RUN_DIR "/gfx.bnd") ||
-            !fs::exists(RUN_DIR "/plugins/easel.dil"))
+        if (!CArchiveRenderer::Built())
             return false;
         ResetGameGlobals();
-        m_dir = std::make_unique<TempWorkDir>();
-        fs::create_directories(m_dir->File("plugins"));
-        fs::copy_file(RUN_DIR "/plugins/easel.dil", m_dir->File("plugins/easel.dil"));
-        fs::copy_file(RUN_DIR "/gfx.bnd", m_dir->File("gfx.bnd"));
-        g_log = &log;
-        g_engine = &engine;
-        g_fileSystem = &files;
         g_input = &input;
         g_cursor = &cursor;
         g_cameraHolder = &engine.cameraHolder;
-        files.MountFileSystem("");
-        files.MountFileSystem("gfx.bnd");
-        engine.services.files = &files;
-        engine.services.images = &loader;
-        engine.services.memory = &memory;
         engine.services.log = &log;
         engine.services.cursor = &cursor;
-        loader.Enumerate();
-        engine.language = 2;
-        m_renderer.Open(&engine, 800, 600, "game-state-bench");
-        if (!m_renderer.Gfx())
+        m_scene.Open(&engine, &log, 800, 600, "game-state-bench");
+        if (!m_scene.Gfx())
             return false;
-        capture = std::make_unique<CCaptureGfx>(m_renderer.Gfx());
+        capture = std::make_unique<CCaptureGfx>(m_scene.Gfx());
         g_gfx = capture.get();
         state = std::make_unique<CEngineState_Game>();
         engine.state = state.get();
@@ -368,10 +293,8 @@ public:
         engine.state = nullptr;
         state.reset();
         capture.reset();
-        m_renderer.Close();
+        m_scene.Close();
         ResetGameGlobals();
-        g_rocketSpeed = 800.0f;
-        m_dir.reset();
     }
 
     // A level in play with every pool full; the values that would end a busy state are kept
@@ -514,9 +437,6 @@ public:
     static constexpr float kExplosionSize = 60.0f;
 
     CDeliveringEngine engine;
-    CFileSystemManager files;
-    CImageLoader loader;
-    CTestMemory memory;
     CQuietLog log;
     CStepInput input;
     CTestCursor cursor;
@@ -527,45 +447,38 @@ public:
     float ufoX[3] = {};
 
 private:
-    std::unique_ptr<TempWorkDir> m_dir;
-    TestRenderer m_renderer;
+    CArchiveRenderer m_scene;
 };
+
+// The field filled, or the benchmark skipped with what is missing.
+bool OpenOrSkip(CWorstField* field, benchmark::State& bench) {
+    if (field->Open())
+        return true;
+    const char* missing = field->state ? field->NotFull() : "the renderer";
+    static std::string message;
+    message = std::string("not full: ") + (missing ? missing : "?");
+    field->Close();
+    bench.SkipWithError(message.c_str());
+    return false;
+}
 
 void BM_GameStateWorstStep(benchmark::State& bench) {
     CWorstField field;
-    if (!field.Open()) {
-        const char* missing = field.state ? field.NotFull() : "the renderer";
-        static std::string message;
-        message = std::string("not full: ") + (missing ? missing : "?");
-        field.Close();
-        bench.SkipWithError(message.c_str());
+    if (!OpenOrSkip(&field, bench))
         return;
-    }
-    InstructionCounter counter;
-    long long instructions = 0;
-    const long before = AllocationCount();
-    long runs = 0;
-    double elapsed = 0.0;
+    CStepMeter meter;
     for (auto _ : bench) {
-        const auto start = std::chrono::steady_clock::now();
-        counter.Start();
-        field.state->Update(nullptr, kStep);
-        instructions += counter.Stop();
-        elapsed +=
-            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
-                .count();
+        meter.Measure([&] { field.state->Update(nullptr, kStep); });
         field.Hold();
-        ++runs;
     }
-    const long allocations = AllocationCount() - before;
+    meter.Stop();
     const char* missing = field.NotFull();
-    runs = runs ? runs : 1;
-    bench.counters["allocs_per_step"] = double(allocations) / double(runs);
-    bench.counters["budget_percent"] = elapsed / double(runs) / kBudgetNs * 100.0;
-    if (counter.Available())
-        bench.counters["instructions_per_step"] = double(instructions) / double(runs);
+    bench.counters["allocs_per_step"] = meter.AllocationsPerStep();
+    bench.counters["budget_percent"] = meter.BudgetPercent();
+    if (meter.CountsInstructions())
+        bench.counters["instructions_per_step"] = meter.InstructionsPerStep();
     field.Close();
-    if (allocations != 0)
+    if (meter.Allocations() != 0)
         bench.SkipWithError("the game state allocated on the heap during the steps");
     else if (missing)
         bench.SkipWithError(missing);
@@ -573,14 +486,8 @@ void BM_GameStateWorstStep(benchmark::State& bench) {
 
 void BM_GameStateWorstFrame(benchmark::State& bench) {
     CWorstField field;
-    if (!field.Open()) {
-        const char* missing = field.state ? field.NotFull() : "the renderer";
-        static std::string message;
-        message = std::string("not full: ") + (missing ? missing : "?");
-        field.Close();
-        bench.SkipWithError(message.c_str());
+    if (!OpenOrSkip(&field, bench))
         return;
-    }
     // The raw calls are taken down from one frame through the renderer, and must draw the same
     // picture.
     field.capture->capturing = true;

@@ -11,6 +11,7 @@
 #include "level_table.h"
 #include "random.h"
 #include "recording_gfx.h"
+#include "saved_level_table.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,6 @@ protected:
 
     void SetUp() override {
         ResetGameGlobals();
-        saved = std::make_unique<SavedTable>();
         g_engine = &engine;
         g_gfx = &gfx;
         g_input = &input;
@@ -58,12 +58,6 @@ protected:
         engine.state = nullptr;
         state.reset();
         ResetGameGlobals();
-        g_rocketSpeed = 800.0f;
-        g_explosionMaxRadius = 120.0f;
-        CMissile::g_missileSlowMotion = 0;
-        CUfo::g_ufoSlowMotion = 0;
-        g_missileCursor = 0;
-        saved.reset();
     }
 
     // One engine step with what the test pressed, then the presses are gone.
@@ -130,20 +124,7 @@ protected:
     }
     std::vector<std::string> LogLines() const { return engine.log.lines; }
 
-    // The level table is written by every draw; each test starts from the shipped one.
-    struct SavedTable {
-        SavedTable() {
-            for (int i = 0; i < LEVEL_COUNT; ++i)
-                rows[i] = LevelTable[i];
-        }
-        ~SavedTable() {
-            for (int i = 0; i < LEVEL_COUNT; ++i)
-                LevelTable[i] = rows[i];
-        }
-        LevelRow rows[LEVEL_COUNT];
-    };
-
-    std::unique_ptr<SavedTable> saved;
+    CSavedLevelTable saved;
     CGameStateEngine engine;
     CRecordingGfx gfx;
     CStepInput input;

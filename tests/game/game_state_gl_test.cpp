@@ -3,18 +3,13 @@
 // moment paused. The frames are kept in the build tree (game_state_frames/*.ppm) for looking at.
 #include "game_state_fixture.h"
 
-#include "file_system_manager.h"
-#include "image_loader.h"
-
+#include "archive_renderer.h"
 #include "game_globals.h"
 #include "gfx_interface.h"
 #include "random.h"
-#include "support/temp_dir.h"
-#include "support/test_renderer.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -33,30 +28,15 @@ struct Area {
 class GameStateGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(RUN_DIR "/prism.so") || !fs::exists(RUN_DIR "/gfx.bnd") ||
-            !fs::exists(RUN_DIR "/plugins/easel.dil"))
+        if (!CArchiveRenderer::Built())
             GTEST_SKIP() << "the renderer, the image plug-in or gfx.bnd is not built in " RUN_DIR;
         ResetGameGlobals();
-        m_dir = std::make_unique<TempWorkDir>();
-        fs::create_directories(m_dir->File("plugins"));
-        fs::copy_file(RUN_DIR "/plugins/easel.dil", m_dir->File("plugins/easel.dil"));
-        fs::copy_file(RUN_DIR "/gfx.bnd", m_dir->File("gfx.bnd"));
-        g_log = &engine.log;
-        g_engine = &engine;
-        g_fileSystem = &files;
         g_input = &input;
         g_cursor = &engine.cursor;
         g_cameraHolder = &engine.cameraHolder;
-        files.MountFileSystem("");
-        files.MountFileSystem("gfx.bnd");
-        engine.services.files = &files;
-        engine.services.images = &loader;
-        engine.services.memory = &memory;
-        loader.Enumerate();
-        engine.language = 2;
-        ASSERT_NO_FATAL_FAILURE(m_renderer.Open(&engine, kWidth, kHeight, "game-state-gl-test"));
-        gfx = m_renderer.Gfx();
-        g_gfx = gfx;
+        ASSERT_NO_FATAL_FAILURE(
+            scene.Open(&engine, &engine.log, kWidth, kHeight, "game-state-gl-test"));
+        gfx = scene.Gfx();
         fs::create_directories(TEST_BINARY_DIR "/game_state_frames");
         state = std::make_unique<CEngineState_Game>();
         engine.state = state.get();
@@ -66,14 +46,8 @@ protected:
     void TearDown() override {
         engine.state = nullptr;
         state.reset();
-        m_renderer.Close();
+        scene.Close();
         ResetGameGlobals();
-        g_rocketSpeed = 800.0f;
-        g_explosionMaxRadius = 120.0f;
-        CMissile::g_missileSlowMotion = 0;
-        CUfo::g_ufoSlowMotion = 0;
-        g_missileCursor = 0;
-        m_dir.reset();
         for (const std::string& line : engine.log.lines)
             EXPECT_EQ(line.find("FAILED"), std::string::npos) << line;
     }
@@ -90,20 +64,14 @@ protected:
         gfx->LoadIdentity();
         state->camera.Apply();
         state->Render();
-        m_renderer.TakeFrame();
+        scene.renderer.TakeFrame();
         std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
                 for (int c = 0; c < 3; ++c)
-                    rgb[(size_t(y) * kWidth + x) * 3 + c] = m_renderer.Pixel(x, y)[c];
-        const std::string path = std::string(TEST_BINARY_DIR "/game_state_frames/") + name + ".ppm";
-        FILE* out = std::fopen(path.c_str(), "wb");
-        EXPECT_NE(out, nullptr) << path;
-        if (out) {
-            std::fprintf(out, "P6\n%d %d\n255\n", kWidth, kHeight);
-            std::fwrite(rgb.data(), 1, rgb.size(), out);
-            std::fclose(out);
-        }
+                    rgb[(size_t(y) * kWidth + x) * 3 + c] = scene.renderer.Pixel(x, y)[c];
+        SavePpm(scene.renderer, kWidth, kHeight,
+                std::string(TEST_BINARY_DIR "/game_state_frames/") + name + ".ppm");
         return rgb;
     }
 
@@ -132,16 +100,10 @@ protected:
     }
 
     CGameStateEngine engine;
-    CFileSystemManager files;
-    CImageLoader loader;
-    CTestMemory memory;
+    CArchiveRenderer scene;
     CStepInput input;
     IGfxAPI* gfx = nullptr;
     std::unique_ptr<CEngineState_Game> state;
-
-private:
-    std::unique_ptr<TempWorkDir> m_dir;
-    TestRenderer m_renderer;
 };
 
 TEST_F(GameStateGlTest, TheFieldBeforeAGameThenALevelInPlayAndTheSameMomentPaused) {

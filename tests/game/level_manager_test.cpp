@@ -6,11 +6,11 @@
 #include "game_globals.h"
 #include "message_recorder.h"
 #include "random.h"
+#include "saved_level_table.h"
 #include "support/line_log.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -20,7 +20,6 @@ constexpr float kStep = 1.0f / 150.0f;
 class LevelManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::copy(LevelTable, LevelTable + LEVEL_COUNT, saved);
         g_engine = &engine;
         g_log = &log;
         RandomSeed(1234);
@@ -28,7 +27,6 @@ protected:
     void TearDown() override {
         g_engine = nullptr;
         g_log = nullptr;
-        std::copy(saved, saved + LEVEL_COUNT, LevelTable);
     }
 
     // A new game, then levels until the given row is current.
@@ -47,7 +45,7 @@ protected:
         return sum;
     }
 
-    LevelRow saved[LEVEL_COUNT];
+    CSavedLevelTable saved;
     CMessageRecorder engine;
     CLineLog log;
     CLevelManager manager;

@@ -3,6 +3,7 @@
 #include "level_table.h"
 
 #include "random.h"
+#include "saved_level_table.h"
 
 #include <gtest/gtest.h>
 
@@ -107,10 +108,7 @@ class LevelTableTest : public ::testing::Test {
 protected:
     // The chosen values are drawn into the table itself; every test starts from the delivered
     // table and leaves it so.
-    void SetUp() override { std::copy(LevelTable, LevelTable + LEVEL_COUNT, saved); }
-    void TearDown() override { std::copy(saved, saved + LEVEL_COUNT, LevelTable); }
-
-    LevelRow saved[LEVEL_COUNT];
+    CSavedLevelTable saved;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // slow motion, the explosion with its fading trail, and what is drawn.
 #include "missile.h"
 
+#include "game_fakes.h"
 #include "game_globals.h"
 #include "message_recorder.h"
 #include "random.h"
@@ -20,21 +21,16 @@ constexpr float kStep = 1.0f / 150.0f;
 class MissileTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetGameGlobals();
         g_engine = &engine;
         g_gfx = &gfx;
         g_log = &log;
         RandomSeed(3);
-        CMissile::g_missileSlowMotion = 0;
         CMissile::SetSpeed(50.0f);
         missile.Init();
         missile.index = 17;
     }
-    void TearDown() override {
-        CMissile::g_missileSlowMotion = 0;
-        g_engine = nullptr;
-        g_gfx = nullptr;
-        g_log = nullptr;
-    }
+    void TearDown() override { ResetGameGlobals(); }
 
     // Falling straight down from (x, y) at the set speed towards (x, 539).
     void LaunchDown(CMissile* m, float x, float y, int32_t target = 3) {

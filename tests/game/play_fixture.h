@@ -26,11 +26,7 @@ protected:
         g_log = &engine.log;
         RandomSeed(1234);
     }
-    void TearDown() override {
-        ResetGameGlobals();
-        g_rocketSpeed = 800.0f;
-        g_explosionMaxRadius = 120.0f;
-    }
+    void TearDown() override { ResetGameGlobals(); }
 
     void AimAt(float x, float y) {
         engine.cursor.hotSpot[0] = x;

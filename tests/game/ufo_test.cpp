@@ -4,6 +4,7 @@
 #include "ufo.h"
 
 #include "animation.h"
+#include "game_fakes.h"
 #include "game_globals.h"
 #include "message_recorder.h"
 #include "random.h"
@@ -20,16 +21,12 @@ constexpr float kStep = 1.0f / 150.0f;
 class UfoTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetGameGlobals();
         g_engine = &engine;
         g_gfx = &gfx;
-        CUfo::g_ufoSlowMotion = 0;
         ufo.Init(2);
     }
-    void TearDown() override {
-        CUfo::g_ufoSlowMotion = 0;
-        g_engine = nullptr;
-        g_gfx = nullptr;
-    }
+    void TearDown() override { ResetGameGlobals(); }
 
     // A launch from the given side: the first seed from `seed` on that gives it.
     void LaunchFrom(CUfo* u, bool left, float speed, uint32_t seed = 1) {

@@ -2,6 +2,7 @@
 // and the key and character messages.
 #include "platform/dinput.h"
 
+#include "support/dinput_devices.h"
 #include "support/program_process.h"
 #include "window_fixture.h"
 
@@ -38,42 +39,28 @@ protected:
         Xdo({"windowfocus", "--sync", std::to_string(info.info.x11.window)});
         ASSERT_TRUE(PollUntil([&] { return SDL_GetKeyboardFocus() == window_->sdl; }));
 
-        ASSERT_EQ(DirectInputCreateA(nullptr, DIRECTINPUT_VERSION, &input_, nullptr), DI_OK);
-        ASSERT_EQ(input_->CreateDevice(GUID_SysKeyboard, &keyboard_, nullptr), DI_OK);
-        ASSERT_EQ(input_->CreateDevice(GUID_SysMouse, &mouse_, nullptr), DI_OK);
-        for (IDirectInputDeviceA* device : {keyboard_, mouse_})
-            ASSERT_EQ(device->SetCooperativeLevel(window_, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND),
-                      DI_OK);
-        ASSERT_EQ(keyboard_->SetDataFormat(&c_dfDIKeyboard), DI_OK);
-        ASSERT_EQ(mouse_->SetDataFormat(&c_dfDIMouse), DI_OK);
-        ASSERT_EQ(keyboard_->Acquire(), DI_OK);
-        ASSERT_EQ(mouse_->Acquire(), DI_OK);
+        ASSERT_NO_FATAL_FAILURE(devices_.Open(window_));
         RECT rect{0, 0, 800, 600};
         ASSERT_TRUE(ClipCursor(&rect));
         Drain();
     }
 
     void TearDown() override {
-        if (mouse_)
-            mouse_->Release();
-        if (keyboard_)
-            keyboard_->Release();
-        if (input_)
-            input_->Release();
+        devices_.Close();
         ClipCursor(nullptr);
         WindowFixture::TearDown();
     }
 
     std::array<uint8_t, 256> Keys() {
         std::array<uint8_t, 256> keys{};
-        EXPECT_EQ(keyboard_->GetDeviceState(256, keys.data()), DI_OK);
+        EXPECT_EQ(devices_.keyboard->GetDeviceState(256, keys.data()), DI_OK);
         return keys;
     }
 
     // Reads the mouse as the engine does, adding up what each read reports.
     DIMOUSESTATE ReadMouse() {
         DIMOUSESTATE state{};
-        EXPECT_EQ(mouse_->GetDeviceState(sizeof state, &state), DI_OK);
+        EXPECT_EQ(devices_.mouse->GetDeviceState(sizeof state, &state), DI_OK);
         moved_.lX += state.lX;
         moved_.lY += state.lY;
         moved_.lZ += state.lZ;
@@ -94,6 +81,20 @@ protected:
         }));
     }
 
+    // Presses and releases the marker key with only the message loop pumping, until its key
+    // message shows that everything sent before it has been taken.
+    void PassMarkerByMessages() {
+        Xdo({"keydown", kMarkerKey});
+        EXPECT_TRUE(PollUntil([&] {
+            for (const Delivered& d : Only(DeliveredMessages(), {WM_KEYDOWN})) {
+                if (d.wParam == VK_F1 + 8)
+                    return true;
+            }
+            return false;
+        }));
+        Xdo({"keyup", kMarkerKey});
+    }
+
     std::vector<UINT> Chars() {
         std::vector<UINT> chars;
         for (const Delivered& d : Only(DeliveredMessages(), {WM_CHAR}))
@@ -102,9 +103,7 @@ protected:
     }
 
     HWND window_ = nullptr;
-    IDirectInputA* input_ = nullptr;
-    IDirectInputDeviceA* keyboard_ = nullptr;
-    IDirectInputDeviceA* mouse_ = nullptr;
+    DirectInputDevices devices_;
     DIMOUSESTATE moved_{};
 };
 
@@ -169,15 +168,7 @@ TEST_F(InputTest, EventsTakenByTheMessageLoopStillReachTheMouse) {
     // Only the message loop pumps here, until the marker's key message shows that the motion
     // before it has been taken too; then one read must report all of it, once.
     Xdo({"mousemove_relative", "--", "6", "9"});
-    Xdo({"keydown", kMarkerKey});
-    EXPECT_TRUE(PollUntil([&] {
-        for (const Delivered& d : Only(DeliveredMessages(), {WM_KEYDOWN})) {
-            if (d.wParam == VK_F1 + 8)
-                return true;
-        }
-        return false;
-    }));
-    Xdo({"keyup", kMarkerKey});
+    PassMarkerByMessages();
     DIMOUSESTATE state = ReadMouse();
     EXPECT_EQ(state.lX, 6);
     EXPECT_EQ(state.lY, 9);
@@ -241,15 +232,7 @@ TEST_F(InputTest, AClickOrTapBetweenTwoReadsIsDownInExactlyOneRead) {
     // until the marker's key message shows that both have been taken.
     Xdo({"click", "1"});
     Xdo({"key", "a"});
-    Xdo({"keydown", kMarkerKey});
-    EXPECT_TRUE(PollUntil([&] {
-        for (const Delivered& d : Only(DeliveredMessages(), {WM_KEYDOWN})) {
-            if (d.wParam == VK_F1 + 8)
-                return true;
-        }
-        return false;
-    }));
-    Xdo({"keyup", kMarkerKey});
+    PassMarkerByMessages();
     EXPECT_EQ(ReadMouse().rgbButtons[0], 0x80) << "the click was lost";
     EXPECT_EQ(ReadMouse().rgbButtons[0], 0) << "the click was seen twice";
     EXPECT_EQ(Keys()[DIK_A], 0x80) << "the tap was lost";
@@ -257,48 +240,48 @@ TEST_F(InputTest, AClickOrTapBetweenTwoReadsIsDownInExactlyOneRead) {
 }
 
 TEST_F(InputTest, AcquiringAndReleasingAnswerAsDirectInputDoes) {
-    EXPECT_EQ(mouse_->Acquire(), S_FALSE) << "already acquired";
-    EXPECT_EQ(mouse_->Unacquire(), DI_OK);
-    EXPECT_EQ(mouse_->Unacquire(), S_FALSE) << "not acquired";
+    EXPECT_EQ(devices_.mouse->Acquire(), S_FALSE) << "already acquired";
+    EXPECT_EQ(devices_.mouse->Unacquire(), DI_OK);
+    EXPECT_EQ(devices_.mouse->Unacquire(), S_FALSE) << "not acquired";
     DIMOUSESTATE state{};
-    EXPECT_EQ(mouse_->GetDeviceState(sizeof state, &state), DIERR_NOTACQUIRED);
-    EXPECT_EQ(mouse_->SetDataFormat(&c_dfDIMouse), DI_OK) << "allowed while not acquired";
+    EXPECT_EQ(devices_.mouse->GetDeviceState(sizeof state, &state), DIERR_NOTACQUIRED);
+    EXPECT_EQ(devices_.mouse->SetDataFormat(&c_dfDIMouse), DI_OK) << "allowed while not acquired";
 
     // Motion while the mouse is not acquired is never reported.
     Xdo({"mousemove_relative", "--", "40", "30"});
     Xdo({"keydown", kMarkerKey});
     EXPECT_TRUE(PollUntil([&] { return (Keys()[kMarkerDik] & 0x80) != 0; }));
     Xdo({"keyup", kMarkerKey});
-    EXPECT_EQ(mouse_->Acquire(), DI_OK);
-    EXPECT_EQ(mouse_->SetDataFormat(&c_dfDIMouse), DIERR_ACQUIRED);
+    EXPECT_EQ(devices_.mouse->Acquire(), DI_OK);
+    EXPECT_EQ(devices_.mouse->SetDataFormat(&c_dfDIMouse), DIERR_ACQUIRED);
     moved_ = {};
     PassMarker();
     EXPECT_EQ(moved_.lX, 0);
     EXPECT_EQ(moved_.lY, 0);
 
     std::array<uint8_t, 256> keys{};
-    EXPECT_EQ(keyboard_->Unacquire(), DI_OK);
-    EXPECT_EQ(keyboard_->GetDeviceState(256, keys.data()), DIERR_NOTACQUIRED);
-    EXPECT_EQ(keyboard_->Acquire(), DI_OK);
+    EXPECT_EQ(devices_.keyboard->Unacquire(), DI_OK);
+    EXPECT_EQ(devices_.keyboard->GetDeviceState(256, keys.data()), DIERR_NOTACQUIRED);
+    EXPECT_EQ(devices_.keyboard->Acquire(), DI_OK);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(keyboard_->GetDeviceState(128, keys.data()), DIERR_INVALIDPARAM);
-    EXPECT_EQ(mouse_->GetDeviceState(20, keys.data()), DIERR_INVALIDPARAM);
+    EXPECT_EQ(devices_.keyboard->GetDeviceState(128, keys.data()), DIERR_INVALIDPARAM);
+    EXPECT_EQ(devices_.mouse->GetDeviceState(20, keys.data()), DIERR_INVALIDPARAM);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("not supported"), std::string::npos);
 }
 
 TEST_F(InputTest, DevicesRefuseWhatTheyCannotDo) {
     IDirectInputDeviceA* device = nullptr;
     const GUID unknown = {1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
-    EXPECT_EQ(input_->CreateDevice(unknown, &device, nullptr), DIERR_DEVICENOTREG);
+    EXPECT_EQ(devices_.input->CreateDevice(unknown, &device, nullptr), DIERR_DEVICENOTREG);
     EXPECT_EQ(device, nullptr);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(keyboard_->SetCooperativeLevel(window_, DISCL_EXCLUSIVE | DISCL_FOREGROUND),
+    EXPECT_EQ(devices_.keyboard->SetCooperativeLevel(window_, DISCL_EXCLUSIVE | DISCL_FOREGROUND),
               DIERR_INVALIDPARAM);
-    EXPECT_EQ(keyboard_->Unacquire(), DI_OK);
-    EXPECT_EQ(keyboard_->SetDataFormat(&c_dfDIMouse), DIERR_INVALIDPARAM);
+    EXPECT_EQ(devices_.keyboard->Unacquire(), DI_OK);
+    EXPECT_EQ(devices_.keyboard->SetDataFormat(&c_dfDIMouse), DIERR_INVALIDPARAM);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("not supported"), std::string::npos);
 
-    ASSERT_EQ(input_->CreateDevice(GUID_SysMouse, &device, nullptr), DI_OK);
+    ASSERT_EQ(devices_.input->CreateDevice(GUID_SysMouse, &device, nullptr), DI_OK);
     EXPECT_EQ(device->Acquire(), DIERR_INVALIDPARAM) << "no data format yet";
     device->Release();
 

@@ -2,6 +2,7 @@
 // pushed into the layer under SDL's display-less video driver, where the device state at the
 // moment of a read never shows them, so only the layer's keeping of presses can.
 #include "platform/dinput.h"
+#include "support/dinput_devices.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -16,22 +17,11 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        ASSERT_EQ(DirectInputCreateA(nullptr, DIRECTINPUT_VERSION, &input_, nullptr), DI_OK);
-        ASSERT_EQ(input_->CreateDevice(GUID_SysKeyboard, &keyboard_, nullptr), DI_OK);
-        ASSERT_EQ(input_->CreateDevice(GUID_SysMouse, &mouse_, nullptr), DI_OK);
-        ASSERT_EQ(keyboard_->SetDataFormat(&c_dfDIKeyboard), DI_OK);
-        ASSERT_EQ(mouse_->SetDataFormat(&c_dfDIMouse), DI_OK);
-        ASSERT_EQ(keyboard_->Acquire(), DI_OK);
-        ASSERT_EQ(mouse_->Acquire(), DI_OK);
+        ASSERT_NO_FATAL_FAILURE(devices_.Open());
     }
 
     void TearDown() override {
-        if (mouse_)
-            mouse_->Release();
-        if (keyboard_)
-            keyboard_->Release();
-        if (input_)
-            input_->Release();
+        devices_.Close();
         SDL_Quit();
     }
 
@@ -56,19 +46,17 @@ protected:
 
     std::array<uint8_t, 4> Buttons() {
         DIMOUSESTATE state{};
-        EXPECT_EQ(mouse_->GetDeviceState(sizeof state, &state), DI_OK);
+        EXPECT_EQ(devices_.mouse->GetDeviceState(sizeof state, &state), DI_OK);
         return {state.rgbButtons[0], state.rgbButtons[1], state.rgbButtons[2], state.rgbButtons[3]};
     }
 
     std::array<uint8_t, 256> Keys() {
         std::array<uint8_t, 256> keys{};
-        EXPECT_EQ(keyboard_->GetDeviceState(256, keys.data()), DI_OK);
+        EXPECT_EQ(devices_.keyboard->GetDeviceState(256, keys.data()), DI_OK);
         return keys;
     }
 
-    IDirectInputA* input_ = nullptr;
-    IDirectInputDeviceA* keyboard_ = nullptr;
-    IDirectInputDeviceA* mouse_ = nullptr;
+    DirectInputDevices devices_;
 };
 
 TEST_F(PressTest, AClickBetweenTwoReadsIsDownForTheNextReadOnlyAtItsButton) {
@@ -119,21 +107,21 @@ TEST_F(PressTest, ATapBetweenTwoReadsIsDownForTheNextReadOnlyAtItsKey) {
 }
 
 TEST_F(PressTest, PressesWhileADeviceIsNotAcquiredAreNotKept) {
-    ASSERT_EQ(mouse_->Unacquire(), DI_OK);
-    ASSERT_EQ(keyboard_->Unacquire(), DI_OK);
+    ASSERT_EQ(devices_.mouse->Unacquire(), DI_OK);
+    ASSERT_EQ(devices_.keyboard->Unacquire(), DI_OK);
     PushButton(SDL_BUTTON_LEFT, true);
     PushButton(SDL_BUTTON_LEFT, false);
     PushKey(SDL_SCANCODE_A, true);
     PushKey(SDL_SCANCODE_A, false);
     // Nothing is read while unacquired; acquiring takes what waits without counting it.
     DIMOUSESTATE state{};
-    EXPECT_EQ(mouse_->GetDeviceState(sizeof state, &state), DIERR_NOTACQUIRED);
+    EXPECT_EQ(devices_.mouse->GetDeviceState(sizeof state, &state), DIERR_NOTACQUIRED);
     PushButton(SDL_BUTTON_RIGHT, true);
     PushButton(SDL_BUTTON_RIGHT, false);
     PushKey(SDL_SCANCODE_SPACE, true);
     PushKey(SDL_SCANCODE_SPACE, false);
-    ASSERT_EQ(mouse_->Acquire(), DI_OK);
-    ASSERT_EQ(keyboard_->Acquire(), DI_OK);
+    ASSERT_EQ(devices_.mouse->Acquire(), DI_OK);
+    ASSERT_EQ(devices_.keyboard->Acquire(), DI_OK);
     EXPECT_EQ(Buttons(), (std::array<uint8_t, 4>{}));
     EXPECT_EQ(Keys(), (std::array<uint8_t, 256>{}));
 }
