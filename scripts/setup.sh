@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libgl-dev
           libglu1-mesa-dev libgl1-mesa-dri librsvg2-dev libcairo2-dev libfreetype-dev
-          fonts-dejavu-core fonts-dejavu-extra xdg-utils libebur128-dev)
+          fonts-dejavu-core fonts-dejavu-extra xdg-utils libebur128-dev zlib1g-dev)
 if [ "${1:-}" = "--tests" ]; then
     packages+=(xvfb xauth x11-utils xdotool imagemagick libgtest-dev libgmock-dev
                libbenchmark-dev clang libclang-rt-14-dev clang-format sox python3-pil)

@@ -9,7 +9,8 @@ public:
     virtual void Apply() = 0;
 };
 
-// Any module may store a camera here; the engine applies it and never clears it.
+// Any module may store a camera here; the engine applies it every frame and clears it once every
+// state has exited.
 class CCameraHolder {
 public:
     virtual ~CCameraHolder() = default;

@@ -7,4 +7,6 @@ public:
     // printf-style; one complete line. Text that comes from data is only ever a "%s" argument.
     virtual void Log(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
     virtual void SetEnabled(bool enabled) = 0;
+    // Lets a caller that switches logging for a moment put the state back as it found it.
+    virtual bool IsEnabled() const = 0;
 };

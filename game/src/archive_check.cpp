@@ -1,9 +1,10 @@
 // The data-archive check over the platform's kernel file calls.
 #include "archive_check.h"
 
-#include "crc_table.h"
 #include "game_settings.h"
 #include "platform/win32.h"
+
+#include <zlib.h>
 
 #include <new>
 
@@ -50,11 +51,11 @@ uint32_t FileCrc32(const char* path) {
         got += n;
     }
     CloseHandle(file);
+    // The register starts at 0xFFFFFFFF and is not complemented at the end: the standard
+    // CRC-32, complemented.
     uint32_t reg = kNoCheckValue;
-    if (got == size) {
-        for (DWORD i = 0; i < size; ++i)
-            reg = g_crcTable.t[(reg ^ buffer[i]) & 0xFF] ^ (reg >> 8);
-    }
+    if (got == size)
+        reg = ~static_cast<uint32_t>(crc32_z(0, buffer, size));
     delete[] buffer;
     return reg;
 }

@@ -6,6 +6,7 @@
 #include "game_globals.h"
 #include "game_settings.h"
 #include "highscore.h"
+#include "online_highscore.h"
 #include "random.h"
 #include "state_factory.h"
 
@@ -57,7 +58,12 @@ bool GameModule_Init(IEngine* engine) {
     }
     if (g_cursor)
         g_cursor->SetVisible(false);
-    CreateGameFont();
+    // Every screen draws with the font; without it the game cannot run.
+    if (!CreateGameFont()) {
+        if (g_log)
+            g_log->Log("InitGameDLL FAILED couldn't create game font");
+        return false;
+    }
     g_highscore.Init("hs.dat");
     return true;
 }
@@ -65,19 +71,18 @@ bool GameModule_Init(IEngine* engine) {
 IEngineState* GameModule_CreateState(int id) { return CreateGameState(id); }
 
 void GameModule_Free() {
+    OnlineHighscore_Shutdown();
     if (g_fontManager && g_font)
         g_fontManager->ReleaseFont(&g_font);
 }
 
-void CreateGameFont() {
+bool CreateGameFont() {
     if (!g_fontManager)
-        return;
+        return false;
     FontDesc desc = GameFontDesc();
     g_font = g_fontManager->CreateFont(&desc);
-    if (!g_font) {
-        if (g_log)
-            g_log->Log("CreateGameFont FAILED couldn't create the game font");
-        return;
-    }
+    if (!g_font)
+        return false;
     g_font->SetBaseSize(50, 50);
+    return true;
 }

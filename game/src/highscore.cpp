@@ -102,10 +102,13 @@ void CHighscore::File_Load() {
     int size = file->GetSize();
     int wanted = size < HIGHSCORE_FILE_SIZE ? size : HIGHSCORE_FILE_SIZE;
     uint8_t bytes[HIGHSCORE_FILE_SIZE];
-    bool read = wanted > 0 && file->Read(bytes, wanted);
+    // A file that opens but cannot be read (a folder, a failing disk) is as good as none.
+    bool read = wanted >= 0 && (wanted == 0 || file->Read(bytes, wanted));
     g_fileSystem->CloseFile(&file);
-    if (!read)
+    if (!read) {
+        LogLine("CHighscore::File_Load FAILED couldn't load high score list");
         return;
+    }
     for (int i = 0; i < wanted / HIGHSCORE_RECORD_SIZE; ++i)
         ReadHighscoreRecord(bytes + i * HIGHSCORE_RECORD_SIZE, &entries[i]);
 }

@@ -42,6 +42,7 @@ public:
     // Ends the flight with the explosion sound and MSG_MISSILE_EXPLODED.
     void Explode();
     bool IsActive() const { return motion.IsActive(); }
+    bool IsHoming() const { return homing; }
     // In flight or still leaving a trail; only idle missiles are launched.
     bool IsBusy() const { return trail.liveCount > 0 || motion.IsActive(); }
     // Strictly closer than radius.

@@ -77,7 +77,8 @@ void CParticleEmitter::Spawn(int32_t index, bool atPoint, float x, float y) {
 }
 
 void CParticleEmitter::SpawnFree(int32_t count) {
-    if (count <= 0 || capacity <= 0)
+    // A full pool has nothing to spawn; the ring search would only find that out slot by slot.
+    if (count <= 0 || liveCount >= capacity)
         return;
     int32_t spawned = 0;
     int32_t last = -1;
@@ -89,7 +90,7 @@ void CParticleEmitter::SpawnFree(int32_t count) {
             if (++spawned == count)
                 break;
         }
-        i = (i + 1) % capacity;
+        i = Next(i);
     } while (i != cursor);
     if (last >= 0)
         cursor = last;
@@ -98,7 +99,7 @@ void CParticleEmitter::SpawnFree(int32_t count) {
 void CParticleEmitter::Emit(int32_t count) { SpawnFree(count); }
 
 void CParticleEmitter::EmitAt(float x, float y) {
-    if (capacity <= 0)
+    if (liveCount >= capacity)
         return;
     int32_t i = cursor;
     do {
@@ -107,7 +108,7 @@ void CParticleEmitter::EmitAt(float x, float y) {
             cursor = i;
             return;
         }
-        i = (i + 1) % capacity;
+        i = Next(i);
     } while (i != cursor);
 }
 
@@ -119,25 +120,58 @@ void CParticleEmitter::EmitAll(float x, float y) {
 void CParticleEmitter::Update(float dt) {
     if (liveCount == 0)
         return;
-    for (int32_t i = 0; i < capacity; ++i) {
-        Particle& p = particles[i];
+    // The modes are chosen once per pool, not once per particle.
+    if (timeScaled) {
+        if (accelerating)
+            UpdateLive<true, true>(dt);
+        else
+            UpdateLive<true, false>(dt);
+    } else {
+        if (accelerating)
+            UpdateLive<false, true>(dt);
+        else
+            UpdateLive<false, false>(dt);
+    }
+}
+
+template <bool kTimeScaled, bool kAccelerating> void CParticleEmitter::UpdateLive(float dt) {
+    const float loss = kTimeScaled ? dt * fade : fade;
+    // Locals, because a store to a particle's alive flag could alias any field of the emitter.
+    // Every spawn starts z, its velocity and its acceleration at 0, so z never moves and is not
+    // touched here. The walk ends after the last live particle.
+    Particle* const pool = particles;
+    const int32_t n = capacity;
+    int32_t left = liveCount;
+    int32_t died = 0;
+    for (int32_t i = 0; left > 0 && i < n; ++i) {
+        Particle& p = pool[i];
         if (!p.alive)
             continue;
+        --left;
         if (p.color.a < 0.0f) {
             p.alive = false;
-            --liveCount;
-        } else if (timeScaled) {
-            if (accelerating)
-                p.velocity += p.acceleration * dt;
-            p.position += p.velocity * dt;
-            p.color.a -= dt * fade;
-        } else {
-            if (accelerating)
-                p.velocity += p.acceleration;
-            p.position += p.velocity;
-            p.color.a -= fade;
+            ++died;
+            continue;
         }
+        if (kAccelerating) {
+            if (kTimeScaled) {
+                p.velocity.x += p.acceleration.x * dt;
+                p.velocity.y += p.acceleration.y * dt;
+            } else {
+                p.velocity.x += p.acceleration.x;
+                p.velocity.y += p.acceleration.y;
+            }
+        }
+        if (kTimeScaled) {
+            p.position.x += p.velocity.x * dt;
+            p.position.y += p.velocity.y * dt;
+        } else {
+            p.position.x += p.velocity.x;
+            p.position.y += p.velocity.y;
+        }
+        p.color.a -= loss;
     }
+    liveCount -= died;
 }
 
 void CParticleEmitter::Render() {
@@ -167,4 +201,10 @@ void CParticleEmitter::Render() {
         g_gfx->End();
     }
     g_gfx->PopMatrix();
+}
+
+void CParticleEmitter::KillAll() {
+    for (int32_t i = 0; i < capacity; ++i)
+        particles[i].alive = false;
+    liveCount = 0;
 }

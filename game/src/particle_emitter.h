@@ -37,6 +37,8 @@ public:
     // A particle dies in the first update that finds its alpha below 0.
     void Update(float dt);
     void Render();
+    // Every particle dies at once, without fading out.
+    void KillAll();
 
     int32_t GetCapacity() const { return capacity; }
 
@@ -66,6 +68,8 @@ protected:
 private:
     void Spawn(int32_t index, bool atPoint, float x, float y);
     void SpawnFree(int32_t count);
+    int32_t Next(int32_t i) const { return i + 1 == capacity ? 0 : i + 1; }
+    template <bool kTimeScaled, bool kAccelerating> void UpdateLive(float dt);
 
     const int32_t capacity;
 };

@@ -28,16 +28,31 @@ constexpr int ESCAPE_MENU_ITEMS = 3;
 extern const MenuLayout g_escapeMenuLayout;
 extern const char* const g_escapeMenuTexts[2 * ESCAPE_MENU_ITEMS];
 
-// Scoreboard: the low-ammo warning.
+// Scoreboard: the low-ammo warning, drawn centred; the score at the top right, the count of
+// spare packages beside its icon.
 extern const char* const g_scoreboardTexts[2];
+constexpr int SCOREBOARD_LOW_AMMO_TOP = 10;
+constexpr int SCOREBOARD_SCORE_RIGHT_MARGIN = 10; // from the display's right edge
+constexpr int SCOREBOARD_SPARE_X = 50;
+constexpr float SCOREBOARD_ICON_X = 30.0f;
+constexpr float SCOREBOARD_ICON_Y = 25.0f;
 
 // Level banner: the title prefix (followed by the level number) and the points suffix (after
 // the multiplier).
 enum NewLevelText : int { NEW_LEVEL_TITLE_PREFIX = 0, NEW_LEVEL_POINTS_SUFFIX = 1 };
 extern const char* const g_newLevelTexts[4];
+constexpr int NEW_LEVEL_TITLE_TOP = 100;
+constexpr int NEW_LEVEL_POINTS_TOP = 170;
+constexpr float NEW_LEVEL_PICTURE_X = 400.0f; // the instruction picture's centre
+constexpr float NEW_LEVEL_PICTURE_Y = 460.0f;
 
-// Bonus tally: the title.
+// Bonus tally: the title, the rows of counted rockets and packages with their totals.
 extern const char* const g_bonusTallyTexts[2];
+constexpr int BONUS_TALLY_TITLE_TOP = 60;
+constexpr int BONUS_TALLY_ROCKET_TOTAL_TOP = 120;
+constexpr float BONUS_TALLY_ROCKET_Y = 145.0f;
+constexpr int BONUS_TALLY_PACKAGE_TOTAL_TOP = 205;
+constexpr float BONUS_TALLY_PACKAGE_Y = 230.0f;
 
 // Name entry: the title and the hint; the typed name at the base size, and the text cursor's
 // centre: that far right of the name's end, at the middle of the name line.

@@ -1,5 +1,6 @@
 // DirectInput 7 devices over SDL: the keyboard from SDL's key state, the mouse from relative
-// motion gathered as events are pumped, both brought up to date whenever they are read.
+// motion gathered as events are pumped, both brought up to date whenever they are read; presses
+// gathered as events are pumped too, so that one released before the read is still seen.
 #include "platform/dinput.h"
 
 #include "keymap.h"
@@ -118,13 +119,34 @@ private:
     bool formatSet_ = false;
 };
 
+class CKeyboard;
+std::vector<CKeyboard*> g_keyboards;
+
+// The state at the moment of a read misses a press that was already released by then (a tap
+// between two steps); such a press is kept as down for the one read that follows it.
 class CKeyboard : public CDevice {
+public:
+    CKeyboard() { g_keyboards.push_back(this); }
+
+    void Press(uint8_t dik) {
+        if (Acquired())
+            pressed_[dik] = 0x80;
+    }
+
 protected:
+    ~CKeyboard() override {
+        g_keyboards.erase(std::remove(g_keyboards.begin(), g_keyboards.end(), this),
+                          g_keyboards.end());
+    }
+
     const DIDATAFORMAT& Format() const override { return c_dfDIKeyboard; }
+
+    void Reset() override { std::memset(pressed_, 0, sizeof pressed_); }
 
     void Read(void* data) override {
         auto* keys = static_cast<uint8_t*>(data);
-        std::memset(keys, 0, 256);
+        std::memcpy(keys, pressed_, 256);
+        Reset();
         int count = 0;
         const Uint8* state = SDL_GetKeyboardState(&count);
         for (int code = 0; code < count; ++code) {
@@ -133,14 +155,23 @@ protected:
                 keys[dik] = 0x80;
         }
     }
+
+private:
+    uint8_t pressed_[256] = {};
 };
 
 class CMouse;
 std::vector<CMouse*> g_mice;
 
+// Buttons are kept as the keys are: a click between two reads is down for the next one.
 class CMouse : public CDevice {
 public:
     CMouse() { g_mice.push_back(this); }
+
+    void Press(int button) {
+        if (Acquired() && button >= 0 && button < 4)
+            pressed_[button] = true;
+    }
 
     void Add(int dx, int dy, int dz) {
         if (!Acquired())
@@ -157,20 +188,25 @@ protected:
 
     const DIDATAFORMAT& Format() const override { return c_dfDIMouse; }
 
-    void Reset() override { dx_ = dy_ = dz_ = 0; }
+    void Reset() override {
+        dx_ = dy_ = dz_ = 0;
+        std::memset(pressed_, 0, sizeof pressed_);
+    }
 
     void Read(void* data) override {
         DIMOUSESTATE state{};
         state.lX = Clamp(dx_);
         state.lY = Clamp(dy_);
         state.lZ = Clamp(dz_);
+        bool down[4];
+        std::memcpy(down, pressed_, sizeof down);
         Reset();
         Uint32 buttons = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetMouseState(nullptr, nullptr) : 0;
         // DirectInput counts left, right, middle; SDL left, middle, right.
-        state.rgbButtons[0] = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) ? 0x80 : 0;
-        state.rgbButtons[1] = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) ? 0x80 : 0;
-        state.rgbButtons[2] = (buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE)) ? 0x80 : 0;
-        state.rgbButtons[3] = (buttons & SDL_BUTTON(SDL_BUTTON_X1)) ? 0x80 : 0;
+        const Uint32 sdlButtons[4] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE,
+                                      SDL_BUTTON_X1};
+        for (int i = 0; i < 4; ++i)
+            state.rgbButtons[i] = (down[i] || (buttons & SDL_BUTTON(sdlButtons[i]))) ? 0x80 : 0;
         std::memcpy(data, &state, sizeof state);
     }
 
@@ -182,6 +218,7 @@ private:
     int64_t dx_ = 0;
     int64_t dy_ = 0;
     int64_t dz_ = 0;
+    bool pressed_[4] = {};
 };
 
 class CDirectInput final : public IDirectInputA {
@@ -226,6 +263,18 @@ void MouseWheel(int notches) {
 void MouseMotion(int dx, int dy) {
     for (CMouse* m : g_mice)
         m->Add(dx, dy, 0);
+}
+
+void MouseButtonDown(int button) {
+    for (CMouse* m : g_mice)
+        m->Press(button);
+}
+
+void KeyDown(uint8_t dik) {
+    if (dik == 0)
+        return;
+    for (CKeyboard* k : g_keyboards)
+        k->Press(dik);
 }
 
 } // namespace platform

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <ext/stdio_filebuf.h>
 #include <fcntl.h>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <strings.h>
@@ -176,6 +178,43 @@ std::string NativePath(const std::string& windowsPath) {
     if (path.back() == '/' && (result.empty() || result.back() != '/'))
         result += '/';
     return result;
+}
+
+std::filebuf* OpenFileBuffer(const std::string& windowsPath, std::ios::openmode mode) {
+    const std::ios::openmode kinds =
+        mode & (std::ios::in | std::ios::out | std::ios::app | std::ios::trunc);
+    int flags;
+    if (kinds == std::ios::in)
+        flags = O_RDONLY;
+    else if (kinds == std::ios::out || kinds == (std::ios::out | std::ios::trunc))
+        flags = O_WRONLY | O_CREAT | O_TRUNC;
+    else if (kinds == (std::ios::out | std::ios::app) || kinds == std::ios::app)
+        flags = O_WRONLY | O_CREAT | O_APPEND;
+    else if (kinds == (std::ios::in | std::ios::out))
+        flags = O_RDWR;
+    else if (kinds == (std::ios::in | std::ios::out | std::ios::trunc))
+        flags = O_RDWR | O_CREAT | O_TRUNC;
+    else if (kinds == (std::ios::in | std::ios::out | std::ios::app) ||
+             kinds == (std::ios::in | std::ios::app))
+        flags = O_RDWR | O_CREAT | O_APPEND;
+    else
+        return nullptr;
+    const int fd = open(NativePath(windowsPath).c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    // The buffer owns the descriptor from here and closes it with the file.
+    auto* buffer = new __gnu_cxx::stdio_filebuf<char>(fd, mode | std::ios::binary);
+    if (!buffer->is_open()) {
+        delete buffer;
+        close(fd);
+        return nullptr;
+    }
+    return buffer;
 }
 
 } // namespace platform

@@ -131,8 +131,29 @@ void TranslateEvent(const SDL_Event& e) {
     case SDL_MOUSEWHEEL:
         MouseWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
         break;
+    case SDL_MOUSEBUTTONDOWN:
+        // DirectInput counts left, right, middle, fourth.
+        switch (e.button.button) {
+        case SDL_BUTTON_LEFT:
+            MouseButtonDown(0);
+            break;
+        case SDL_BUTTON_RIGHT:
+            MouseButtonDown(1);
+            break;
+        case SDL_BUTTON_MIDDLE:
+            MouseButtonDown(2);
+            break;
+        case SDL_BUTTON_X1:
+            MouseButtonDown(3);
+            break;
+        default:
+            break;
+        }
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        if (e.type == SDL_KEYDOWN && !e.key.repeat)
+            KeyDown(DikFromScancode(e.key.keysym.scancode));
         if (!window)
             break;
         uint8_t vk = VkFromKey(e.key.keysym.scancode, e.key.keysym.sym);

@@ -55,6 +55,10 @@ void PumpEvents();
 // The parts of PumpEvents that belong to the input devices.
 void MouseMotion(int dx, int dy);
 void MouseWheel(int notches);
+// A press as it happens (DirectInput's button numbers, scan codes), so that a press released
+// again before the next read is not lost.
+void MouseButtonDown(int button);
+void KeyDown(uint8_t dik);
 
 // Messages of a window that is gone are dropped from the queues.
 void DiscardWindowMessages(HWND window);

@@ -205,6 +205,12 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR parameters, 
     }
     if (!file || !*file)
         return (HINSTANCE)kFileNotFound;
+    // Only web pages are opened: anything else (a file, a program, an option) would make the
+    // opener do what the address's author chose.
+    if (std::strncmp(file, "http://", 7) != 0 && std::strncmp(file, "https://", 8) != 0) {
+        std::fprintf(stderr, "ShellExecuteA: not a web address, not opened: %s\n", file);
+        return (HINSTANCE)kNoAssociation;
+    }
     if (IsRecording()) {
         if (!AppendRecord("shell\topen\t" + RecordField(file)))
             return (HINSTANCE)kNoAssociation;

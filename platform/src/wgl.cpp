@@ -4,7 +4,9 @@
 
 #include "platform_internal.h"
 
+#include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -237,6 +239,37 @@ void PresentFrames(HGLRC context) {
     g_layerGl.popAttrib();
 }
 
+double MonotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+void SleepUntil(double seconds) {
+    timespec until{};
+    until.tv_sec = time_t(seconds);
+    until.tv_nsec = long((seconds - double(until.tv_sec)) * 1e9);
+    if (until.tv_nsec >= 1000000000L) {
+        until.tv_sec += 1;
+        until.tv_nsec -= 1000000000L;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+// Waits for the window's display's next refresh, as a synchronised swap would.
+void PaceSwap(WindowGl* record) {
+    SDL_Window* sdl = record->window->sdl;
+    int hertz = 0;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(sdl);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) {
+        hertz = mode.refresh_rate;
+    }
+    record->pacer.SetRefreshRate(hertz);
+    SleepUntil(record->pacer.NextSwap(MonotonicSeconds()));
+}
+
 } // namespace
 
 WindowGl* WindowRecord(HWND window) {
@@ -421,8 +454,9 @@ PLATFORM_API BOOL wglMakeCurrent(HDC dc, HGLRC context) {
     t_current = context;
     if (!context->swapIntervalAsked) {
         context->swapIntervalAsked = true;
-        // Where the driver can wait for the display, the menus need not burn a core.
-        SDL_GL_SetSwapInterval(1);
+        // Where the driver can wait for the display, the menus need not burn a core; where it
+        // cannot, the swaps wait for it themselves (the main loop never blocks otherwise).
+        context->paced = SDL_GL_SetSwapInterval(1) != 0 || SDL_GL_GetSwapInterval() == 0;
     }
     SyncFrames(context);
     return TRUE;
@@ -457,6 +491,9 @@ PLATFORM_API BOOL SwapBuffers(HDC dc) {
     SyncFrames(context);
     if (context->frame) {
         PresentFrames(context);
+    }
+    if (context->paced) {
+        PaceSwap(record);
     }
     SDL_GL_SwapWindow(record->window->sdl);
     if (context->frame) {

@@ -4,6 +4,8 @@
 
 #include "platform/wgl.h"
 
+#include "swap_pacer.h"
+
 #include <SDL.h>
 #include <SDL_opengl.h>
 
@@ -19,6 +21,8 @@ struct HGLRC__ {
     SDL_GLContext sdl = nullptr;
     platform::WindowGl* owner = nullptr;
     bool swapIntervalAsked = false;
+    // The driver refused to wait for the display, so the layer's swaps wait themselves.
+    bool paced = false;
     // The offscreen frame of a changed display, in this context's objects.
     GLuint frame = 0;
     GLuint colour = 0;
@@ -53,6 +57,7 @@ struct WindowGl {
     bool probed = false;
     bool probeFailed = false;
     FramebufferFormat format;
+    SwapPacer pacer;
 
     // The changed display: scaled offscreen frames, or a real mode change of the window.
     bool scaled = false;

@@ -3,25 +3,16 @@
 #include "file_system_zip.h"
 
 #include "engine_globals.h"
-#include "log.h"
 #include "support/fuzz_scratch.h"
+#include "support/line_log.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-namespace {
-
-class CDiscardSink : public ILogSink {
-public:
-    void WriteLine(const char* text) override { (void)text; }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static CLog log(new CDiscardSink);
+    static CQuietLog log;
     g_log = &log;
     const std::string path = FuzzScratch::Get().Write("archive.bnd", data, size);
 

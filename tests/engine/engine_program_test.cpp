@@ -96,7 +96,7 @@ protected:
             fixture += entry.first + "=" + entry.second + "\n";
         WriteWholeFile(dir / "fixture.cfg", fixture);
 
-        ASSERT_TRUE(m_program.Start(RUN_DIR "/engine", dir.Path()));
+        ASSERT_TRUE(m_program.Start(RUN_DIR "/engine", dir.Path(), m_options));
     }
 
     // The program's exit status; -1 when it did not end in time (it is then killed).
@@ -173,6 +173,7 @@ protected:
     TempDir dir;
     std::map<std::string, std::string> m_config;
     std::map<std::string, std::string> m_fixture;
+    CProgramProcess::Options m_options;
     CProgramProcess m_program;
 };
 
@@ -234,6 +235,9 @@ TEST_F(EngineProgram, DisplaySettingsReachTheRenderer) {
 }
 
 TEST_F(EngineProgram, StepsAndDrawingFollowSlotOrderAndExclusiveEndsThePass) {
+    // Presents that wait as a display does: the first step, which brings the states, comes
+    // within a few frames rather than after thousands of frames without a step.
+    Fixture("gfx_swap_wait_ms", "1");
     Fixture("gfx_trace_frames", "400");
     Fixture("state3", "trace:400 enter:1:4 enter:1:5 enter:1:6 quit:450");
     Fixture("state4", "trace:400");
@@ -289,32 +293,80 @@ TEST_F(EngineProgram, StepsAndDrawingFollowSlotOrderAndExclusiveEndsThePass) {
 
 TEST_F(EngineProgram, LogicRuns150StepsPerSecondOfClampedFrameTime) {
     Fixture("gfx_slow_frame", "20");
+    Fixture("gfx_swap_wait_ms", "1");
+    Fixture("gfx_clock", "1");
     Fixture("state3", "clock quit:300");
     Start();
     ASSERT_EQ(WaitForExit(), 0);
-    const std::vector<std::string> log = Log();
-    int updates = 0;
-    double clamped = 0.0;
-    int frames = 0;
-    for (const std::string& line : log) {
-        if (!StartsWith(line, "S3 Frame "))
+    struct FrameTimes {
+        int updates = -1;
+        double first = -1.0; // the frame's first step; -1: it ran none
+        double begun = 0.0;  // its drawing
+        double presented = 0.0;
+    };
+    std::vector<FrameTimes> frames;
+    for (const std::string& line : Log()) {
+        const bool state = StartsWith(line, "S3 Frame ");
+        if (!state && !StartsWith(line, "gfx Frame "))
             continue;
-        const std::vector<double> n = Numbers(line); // frame, updates, seconds
+        const std::vector<double> n = Numbers(line); // frame and two values
         ASSERT_EQ(n.size(), 3u) << line;
-        ++frames;
-        ASSERT_LE(n[1], 15) << line;
-        if (n[0] == 21) {
-            // The frame after the slow one counts only a tenth of a second.
-            EXPECT_GE(n[2], 0.25) << line;
-            EXPECT_GE(n[1], 14) << line;
-        }
-        if (n[0] > 1) {
-            updates += (int)n[1];
-            clamped += std::min(n[2], 0.1);
+        ASSERT_GE(n[0], 1) << line;
+        if (frames.size() < size_t(n[0]))
+            frames.resize(size_t(n[0]));
+        FrameTimes& f = frames[size_t(n[0]) - 1];
+        if (state) {
+            ASSERT_LE(n[1], 15) << line;
+            f.updates = int(n[1]);
+            f.first = n[2];
+        } else {
+            f.begun = n[1];
+            f.presented = n[2];
         }
     }
-    ASSERT_GT(frames, 21);
-    EXPECT_NEAR(updates, clamped * 150.0, 3.0);
+    // The last frame may end without its present.
+    while (!frames.empty() && (frames.back().updates < 0 || frames.back().presented == 0.0))
+        frames.pop_back();
+    ASSERT_GT(frames.size(), 21u);
+    for (const FrameTimes& f : frames)
+        ASSERT_GE(f.updates, 0);
+    // The frame after the slow present counts only a tenth of a second of it.
+    EXPECT_GE(frames[20].begun - frames[19].begun, 0.25);
+    EXPECT_GE(frames[20].updates, 14);
+
+    // The engine reads its timer once a frame, after the previous frame's present and before
+    // this frame's first step (or its drawing, when it runs none), and runs the steps that the
+    // clamped time since the previous reading holds, carrying the rest. So the steps of all
+    // frames but the first lie within one step of that time, bounded by what the fixtures saw:
+    // frames that surely took less than 0.1 s are summed as one span (only its ends are
+    // uncertain), every other frame counts from its shortest possible time up to 0.1 s.
+    const size_t count = frames.size();
+    auto earliest = [&](size_t i) { return frames[i - 1].presented; };
+    auto latest = [&](size_t i) {
+        return frames[i].first >= 0.0 ? frames[i].first : frames[i].begun;
+    };
+    double low = 0.0, high = 0.0;
+    size_t spanStart = 1; // the reading that begins the current span
+    auto closeSpan = [&](size_t end) {
+        if (end > spanStart) {
+            low += std::max(0.0, earliest(end) - latest(spanStart));
+            high += latest(end) - earliest(spanStart);
+        }
+    };
+    int steps = 0;
+    for (size_t i = 2; i < count; ++i) {
+        steps += frames[i].updates;
+        if (latest(i) - earliest(i - 1) < 0.1)
+            continue;
+        closeSpan(i - 1);
+        low += std::min(0.1, std::max(0.0, earliest(i) - latest(i - 1)));
+        high += 0.1;
+        spanStart = i;
+    }
+    closeSpan(count - 1);
+    const double stepped = steps / 150.0;
+    EXPECT_GT(stepped, low - 1.0 / 150.0 - 1e-4) << steps << " steps";
+    EXPECT_LT(stepped, high + 1.0 / 150.0 + 1e-4) << steps << " steps";
 }
 
 TEST_F(EngineProgram, BroadcastsReachExactlyTheStatesWhoseMaskSharesABit) {
@@ -476,6 +528,37 @@ TEST_F(EngineProgram, KeysButtonsAndMouseMotionReachAStateThroughInput) {
     EXPECT_EQ(WaitForExit(), 0);
 }
 
+// A change to an id the game cannot make leaves no state at all: the camera and the receiver of
+// the states that went must not be called again (under AddressSanitizer any such call is a
+// report), the program runs on with nothing in it, and Escape still ends it.
+TEST_F(EngineProgram, ChangeToAnUnknownStateDropsTheCameraAndTheTextInputReceiver) {
+    Fixture("state3", "camera receiver:keep change:30:99");
+    Start();
+    const int failed = WaitForLine([](const std::string& l) {
+        return l == "CStateManager::EnterState FAILED to create object";
+    });
+    ASSERT_GE(failed, 0);
+    EXPECT_TRUE(Running());
+    FocusWindow();
+    Xdo("type ab");
+    // Keys are taken in order, so by the time Escape ends the program the letters were handled.
+    Xdo("key Escape");
+    EXPECT_EQ(WaitForExit(), 0);
+
+    const std::vector<std::string> log = Log();
+    const int gone = Find(log, "S3 Destroy");
+    ASSERT_GE(gone, 0);
+    EXPECT_GE(Find(log, "S3 Camera Apply 1"), 0) << "the camera was never applied";
+    EXPECT_LT(Find(log, "S3 Camera Apply 1"), gone);
+    EXPECT_EQ(Find(log, "game CreateEngineState 99"), gone + 1);
+    for (size_t i = (size_t)gone + 1; i < log.size(); ++i) {
+        EXPECT_FALSE(StartsWith(log[i], "S3 ")) << "a state that is gone was called: " << log[i];
+        EXPECT_EQ(log[i].find(" Char "), std::string::npos) << log[i];
+    }
+    const std::string errors = ReadWholeFile(dir / "stderr.txt");
+    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+}
+
 TEST_F(EngineProgram, LanguageIsReadAtStartAndWrittenWhenSet) {
     WriteWholeFile(dir / "language.dat", std::string("\x02\x00\x00\x00", 4));
     Fixture("state3", "setlanguage:1 quit:2");
@@ -485,15 +568,40 @@ TEST_F(EngineProgram, LanguageIsReadAtStartAndWrittenWhenSet) {
     EXPECT_EQ(ReadWholeFile(dir / "language.dat"), std::string("\x01\x00\x00\x00", 4));
 }
 
-TEST_F(EngineProgram, LanguageThatCannotBeSavedStaysInMemory) {
-    fs::create_directory(dir / "language.dat");
-    Fixture("state3", "setlanguage:2 quit:2");
-    Start();
-    ASSERT_EQ(WaitForExit(), 0);
-    ExpectInOrder(Log(),
-                  {"S3 Init language 0", "CFileSystemManager::OpenFile FAILED, file: language.dat",
-                   "CEngine::SetLanguage FAILED couldn't save language configuration",
-                   "S3 Language now 2"});
+// A choice that cannot be saved is logged and lives in memory; the file keeps the old one.
+TEST_F(EngineProgram, LanguageThatCannotBeSavedStaysInMemoryAndKeepsTheOldFile) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> arrange;
+        bool oldFileStays; // false: the old choice was never a file
+    } cases[] = {
+        {"the file is a folder",
+         [](const fs::path& d) { fs::create_directory(d / "language.dat"); }, false},
+        {"the temporary file cannot be made",
+         [](const fs::path& d) { fs::create_directory(d / "language.dat.tmp"); }, true},
+        {"the disk is full",
+         [](const fs::path& d) { fs::create_symlink("/dev/full", d / "language.dat.tmp"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"language.dat", "language.dat.tmp", "log.txt"})
+            fs::remove_all(dir / name);
+        WriteWholeFile(dir / "language.dat", std::string("\x01\x00\x00\x00", 4));
+        if (!c.oldFileStays)
+            fs::remove(dir / "language.dat");
+        c.arrange(dir.Path());
+        Fixture("state3", "setlanguage:2 quit:2");
+        Start();
+        ASSERT_EQ(WaitForExit(), 0);
+        ExpectInOrder(Log(), {c.oldFileStays ? "S3 Init language 1" : "S3 Init language 0",
+                              "CEngine::SetLanguage FAILED couldn't save language configuration",
+                              "S3 Language now 2"});
+        if (c.oldFileStays) {
+            EXPECT_EQ(ReadWholeFile(dir / "language.dat"), std::string("\x01\x00\x00\x00", 4));
+        }
+        EXPECT_FALSE(fs::is_regular_file(dir / "language.dat.tmp"));
+        EXPECT_FALSE(fs::is_symlink(dir / "language.dat.tmp")) << "the temporary file stayed";
+    }
 }
 
 TEST_F(EngineProgram, ExitAddressIsOpenedAfterTheWindowIsGone) {
@@ -501,6 +609,56 @@ TEST_F(EngineProgram, ExitAddressIsOpenedAfterTheWindowIsGone) {
     Start();
     ASSERT_EQ(WaitForExit(), 0);
     EXPECT_EQ(Records(), (std::vector<std::string>{"shell\topen\thttp://scores.invalid/list"}));
+}
+
+// The real opener path, with a stand-in first on PATH: a web address reaches it as its one
+// argument and it inherits nothing but the standard streams (no log, no socket, no file); any
+// other address is refused and never reaches it. The real plug-ins show that what the display
+// and the audio open is not handed on either.
+TEST_F(EngineProgram, TheOpenerGetsOnlyAWebAddressAndInheritsNoFile) {
+    const fs::path report = dir / "opened";
+    m_options.record = false;
+    const char* path = std::getenv("PATH");
+    m_options.environment = {
+        {"PATH", std::string(FIXTURE_OPENER_DIR) + ":" + (path ? path : "/usr/bin:/bin")},
+        {"TARNWICK_OPENER_REPORT", report.string()}};
+    const struct {
+        const char* address;
+        bool opened;
+        bool realPlugins; // the real renderer over OpenGL and the real sound over SDL
+    } cases[] = {{"file:///etc/passwd", false, false},
+                 {"--help", false, false},
+                 {"https://scores.invalid/list?a=1&b=two", true, false},
+                 {"http://scores.invalid/", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        fs::remove(report);
+        if (c.realPlugins) {
+            Config("gfxdll", "string gfxdll=prism.so");
+            Config("sounddll", "string sounddll=chime.so");
+        }
+        Fixture("state3", std::string("exiturl:") + c.address + " quit:2");
+        Start();
+        ASSERT_EQ(WaitForExit(), 0);
+        if (!c.opened) {
+            EXPECT_NE(ReadWholeFile(dir / "stderr.txt")
+                          .find(std::string("ShellExecuteA: not a web address, not opened: ") +
+                                c.address + "\n"),
+                      std::string::npos);
+            EXPECT_FALSE(fs::exists(report)) << ReadWholeFile(report);
+            continue;
+        }
+        // The opener runs detached and may finish after the program.
+        ASSERT_TRUE(PollFor(10.0, [&] { return fs::exists(report); })) << "the opener never ran";
+        const std::vector<std::string> lines = SplitLines(ReadWholeFile(report));
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "1");
+        EXPECT_EQ(lines[1], c.address);
+        for (size_t i = 2; i < lines.size(); ++i) {
+            const int fd = std::atoi(lines[i].c_str());
+            EXPECT_LE(fd, 2) << "inherited: " << lines[i];
+        }
+    }
 }
 
 TEST_F(EngineProgram, FirstExitAddressStaysUnlessQuitReplacesIt) {
@@ -542,7 +700,7 @@ TEST_F(EngineProgram, TwentyFirstStateIsRefused) {
 }
 
 // Start-up failures: the log lines in order, the message box if any, no shutdown of a start
-// that never finished, and the program ends with status 0.
+// that never finished, and the program ends with status 1.
 struct StartFailure {
     const char* what;
     std::vector<std::pair<std::string, std::string>> config; // key, line
@@ -550,6 +708,7 @@ struct StartFailure {
     std::vector<std::string> lines;
     std::vector<std::string> records;
     const char* absent; // a line that must not appear
+    const char* reason; // what standard error says failed
 };
 
 const std::vector<StartFailure>& StartFailures() {
@@ -560,58 +719,67 @@ const std::vector<StartFailure>& StartFailures() {
          {"CEngine::Init_SoundAPI absent_sound.dll",
           "CEngine::Init_SoundAPI FAILED Couldn't load absent_sound.dll"},
          {"messagebox\tabsent_sound.dll\tCouldn't load dll"},
-         "CEngine::Init_GfxAPI fixture_gfx.so"},
+         "CEngine::Init_GfxAPI fixture_gfx.so",
+         "the sound plug-in absent_sound.dll could not be loaded or started"},
         {"sound entry point missing",
          {{"sounddll", "string sounddll=fixture_empty.so"}},
          {},
          {"CEngine::Init_SoundAPI FAILED Couldn't load fixture_empty.so"},
          {"messagebox\tfixture_empty.so\tCouldn't load dll"},
-         "CEngine::Init_GfxAPI fixture_gfx.so"},
+         "CEngine::Init_GfxAPI fixture_gfx.so",
+         "the sound plug-in fixture_empty.so could not be loaded or started"},
         {"sound entry point gives nothing",
          {},
          {{"sound_entry_null", "1"}},
          {"sound GetSoundAPI", "CEngine::Init_SoundAPI FAILED Couldn't load fixture_sound.so"},
          {"messagebox\tfixture_sound.so\tCouldn't load dll"},
-         "CEngine::Init_GfxAPI fixture_gfx.so"},
+         "CEngine::Init_GfxAPI fixture_gfx.so",
+         "the sound plug-in fixture_sound.so could not be loaded or started"},
         {"sound start fails",
          {},
          {{"sound_init", "0"}},
          {"sound GetSoundAPI", "sound Init window 1"},
          {},
-         "CEngine::Init_GfxAPI fixture_gfx.so"},
+         "CEngine::Init_GfxAPI fixture_gfx.so",
+         "the sound plug-in fixture_sound.so could not be loaded or started"},
         {"renderer module missing",
          {{"gfxdll", "string gfxdll=absent_gfx.dll"}},
          {},
          {"CEngine::Init_GfxAPI absent_gfx.dll",
           "CEngine::Init_GfxAPI FAILED Couldn't load absent_gfx.dll"},
          {"messagebox\tabsent_gfx.dll\tCouldn't load dll"},
-         "CStateManager::LoadGame fixture_game.so"},
+         "CStateManager::LoadGame fixture_game.so",
+         "the renderer plug-in absent_gfx.dll could not be loaded or could not open the display"},
         {"renderer entry point missing",
          {{"gfxdll", "string gfxdll=fixture_empty.so"}},
          {},
          {"CEngine::Init_GfxAPI FAILED Couldn't load fixture_empty.so"},
          {"messagebox\tfixture_empty.so\tCouldn't load dll"},
-         "CStateManager::LoadGame fixture_game.so"},
+         "CStateManager::LoadGame fixture_game.so",
+         "the renderer plug-in fixture_empty.so could not be loaded or could not open the display"},
         {"renderer entry point gives nothing",
          {},
          {{"gfx_entry_null", "1"}},
          {"gfx GetGfxAPI", "CEngine::Init_GfxAPI FAILED Couldn't load fixture_gfx.so"},
          {"messagebox\tfixture_gfx.so\tCouldn't load dll"},
-         "CStateManager::LoadGame fixture_game.so"},
+         "CStateManager::LoadGame fixture_game.so",
+         "the renderer plug-in fixture_gfx.so could not be loaded or could not open the display"},
         {"display fails",
          {},
          {{"gfx_create", "0"}},
          {"gfx GetGfxAPI", "gfx Create window 1 size 640*480 colour 16 depth 16 stencil 0 "
                            "windowed 1"},
          {},
-         "CStateManager::LoadGame fixture_game.so"},
+         "CStateManager::LoadGame fixture_game.so",
+         "the renderer plug-in fixture_gfx.so could not be loaded or could not open the display"},
         {"game module missing",
          {{"gamedll", "string gamedll=absent_game.dll"}},
          {},
          {"CStateManager::LoadGame absent_game.dll", "CStateManager::LoadGame FAILED Couldn't load",
           "CEngine::Create FAILED Couldn't load game"},
          {"messagebox\tabsent_game.dll\tCouldn't load game dll"},
-         "CStateManager::FreeGame"},
+         "CStateManager::FreeGame",
+         "the game module absent_game.dll could not be loaded or started"},
         {"game without entry points",
          {{"gamedll", "string gamedll=fixture_empty.so"}},
          {},
@@ -619,14 +787,16 @@ const std::vector<StartFailure>& StartFailures() {
           "CStateManager::LoadGame FAILED Couldn't find CreateEngineState",
           "CEngine::Create FAILED Couldn't load game"},
          {"messagebox\tfixture_empty.so\tCouldn't initialize game dll"},
-         "CStateManager::LoadGame FAILED Couldn't initialize game"},
+         "CStateManager::LoadGame FAILED Couldn't initialize game",
+         "the game module fixture_empty.so could not be loaded or started"},
         {"game start gives false",
          {},
          {{"game_init", "0"}},
          {"game InitGameDLL", "CStateManager::LoadGame FAILED Couldn't initialize game",
           "CEngine::Create FAILED Couldn't load game"},
          {"messagebox\tfixture_game.so\tCouldn't initialize game dll"},
-         "game CreateEngineState 3"},
+         "game CreateEngineState 3",
+         "the game module fixture_game.so could not be loaded or started"},
         {"game without a state factory",
          {{"gamedll", "string gamedll=fixture_game_nofactory.so"}},
          {},
@@ -634,21 +804,24 @@ const std::vector<StartFailure>& StartFailures() {
           "gfx Texture.Load mousecursor", "CStateManager::EnterState FAILED func_ptr NULL",
           "CEngine::Create FAILED Couldn't set default game state: 3"},
          {},
-         "CStateManager::FreeGame"},
+         "CStateManager::FreeGame",
+         "the game's first state (3) could not be entered"},
         {"first state unknown",
          {},
          {},
          {"game CreateEngineState 3", "CStateManager::EnterState FAILED to create object",
           "CEngine::Create FAILED Couldn't set default game state: 3"},
          {},
-         "CStateManager::FreeGame"},
+         "CStateManager::FreeGame",
+         "the game's first state (3) could not be entered"},
         {"first state fails its start",
          {},
          {{"state3", "initfail"}},
          {"S3 Init language 0", "CStateManager::EnterState FAILED to initialize object",
           "CEngine::Create FAILED Couldn't set default game state: 3"},
          {},
-         "S3 Ready step 0.0066666668 actions 0"},
+         "S3 Ready step 0.0066666668 actions 0",
+         "the game's first state (3) could not be entered"},
     };
     return failures;
 }
@@ -663,9 +836,13 @@ TEST_P(EngineStartFailure, LogsBoxesAndEnds) {
     for (const auto& c : f.fixture)
         Fixture(c.first, c.second);
     Start();
-    ASSERT_EQ(WaitForExit(), 0);
+    ASSERT_EQ(WaitForExit(), 1);
     const std::vector<std::string> log = Log();
     ExpectInOrder(log, f.lines);
+    const std::string errors = ReadWholeFile(dir / "stderr.txt");
+    EXPECT_NE(errors.find(std::string("Tarnwick: start-up failed: ") + f.reason + "\n"),
+              std::string::npos)
+        << errors;
     EXPECT_EQ(Find(log, f.absent), -1) << f.absent;
     EXPECT_EQ(Records(), f.records);
     // A start that failed is not shut down: no state pass ever ran.

@@ -4,6 +4,7 @@
 #include "file_system_manager.h"
 
 #include "bnd_writer.h"
+#include "support/descriptors.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,36 @@ TEST_F(Files, WriteModes) {
             EXPECT_EQ(ReadWholeFile(dir / "out.bin"), c.after);
         else
             EXPECT_FALSE(fs::exists(dir / "out.bin"));
+    }
+}
+
+TEST_F(Files, AFolderOpensInNoMode) {
+    fs::create_directory(dir / "hs.dat");
+    for (int mode : {FILE_READ, FILE_WRITE, FILE_APPEND, FILE_WRITE_TRUNCATE}) {
+        CFile file;
+        EXPECT_FALSE(file.Open("hs.dat", mode)) << "mode " << mode;
+        uint8_t byte = 0;
+        EXPECT_FALSE(file.Read(&byte, 1)) << "mode " << mode;
+    }
+    CFileSystemManager manager;
+    manager.MountFileSystem("");
+    log.Clear();
+    EXPECT_EQ(manager.OpenFile("hs.dat", FILE_READ), nullptr);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"CFileSystemManager::OpenFile FAILED, file: "
+                                                     "hs.dat"}));
+}
+
+// A program started later (the browser) must not inherit any file the engine has open.
+TEST_F(Files, EveryModeOpensCloseOnExec) {
+    WriteWholeFile(dir / "data.bin", "abc");
+    for (int mode : {FILE_READ, FILE_WRITE, FILE_APPEND, FILE_WRITE_TRUNCATE}) {
+        CFile file;
+        ASSERT_TRUE(file.Open("data.bin", mode)) << "mode " << mode;
+        const std::vector<OpenDescriptor> open = DescriptorsOn(dir / "data.bin");
+        ASSERT_EQ(open.size(), 1u) << "mode " << mode;
+        EXPECT_TRUE(open[0].closeOnExec) << "mode " << mode;
+        file.Close();
+        EXPECT_TRUE(DescriptorsOn(dir / "data.bin").empty()) << "mode " << mode;
     }
 }
 

@@ -4,22 +4,13 @@
 
 #include "engine_globals.h"
 #include "file_system_manager.h"
-#include "log.h"
 #include "support/fuzz_scratch.h"
+#include "support/line_log.h"
 
 #include <cstdlib>
 
-namespace {
-
-class CDiscardSink : public ILogSink {
-public:
-    void WriteLine(const char* text) override { (void)text; }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static CLog log(new CDiscardSink);
+    static CQuietLog log;
     g_log = &log;
     static CFileSystemManager* files = [] {
         CFileSystemManager* manager = new CFileSystemManager;

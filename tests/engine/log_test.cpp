@@ -2,6 +2,7 @@
 // off as a whole, long lines cut.
 #include "log.h"
 
+#include "support/descriptors.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,16 @@ TEST_F(LogFile, DisabledLogDropsLinesButKeepsEarlierOnes) {
     EXPECT_EQ(Contents(), "before\nafter\n");
 }
 
+TEST_F(LogFile, TellsWhetherItIsEnabled) {
+    CLog log(new CLogFile("log.txt"));
+    ILog* seen = &log;
+    EXPECT_TRUE(seen->IsEnabled());
+    seen->SetEnabled(false);
+    EXPECT_FALSE(seen->IsEnabled());
+    seen->SetEnabled(true);
+    EXPECT_TRUE(seen->IsEnabled());
+}
+
 TEST_F(LogFile, DisabledFromTheStartStillEmptiesTheFile) {
     WriteWholeFile(dir / "log.txt", "old\n");
     CLog log(new CLogFile("log.txt"));
@@ -77,6 +88,13 @@ TEST_F(LogFile, UnopenableFileDropsLinesWithoutFailingTheCaller) {
     CLog log(new CLogFile("log.txt"));
     log.Log("nowhere to go");
     EXPECT_TRUE(fs::is_directory(dir / "log.txt"));
+}
+
+TEST_F(LogFile, FileIsOpenedCloseOnExec) {
+    CLog log(new CLogFile("log.txt"));
+    const std::vector<OpenDescriptor> open = DescriptorsOn(dir / "log.txt");
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_TRUE(open[0].closeOnExec);
 }
 
 TEST_F(LogFile, LatinOneBytesPassUnchanged) {

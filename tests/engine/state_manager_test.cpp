@@ -338,4 +338,29 @@ TEST_F(StateManager, TimingLogNamesEnteredAndExitedStates) {
                                                      "CStateManager::ExitState S3"}));
 }
 
+// Whoever keeps a pointer to a state hears once all have gone, before the next one comes, and
+// only when states really were exited.
+TEST_F(StateManager, AllExitedHandlerRunsBetweenTheLastExitAndTheNextEntry) {
+    states.SetAllExitedHandler([] { g_journal.push_back("all exited"); });
+    Enter({{3, Behaviour()}, {4, Behaviour()}});
+    g_behaviours[5] = Behaviour();
+    const struct {
+        int id;
+        bool exitAll;
+        std::vector<std::string> journal;
+    } cases[] = {
+        {5, false, {"S5 Init"}},
+        {99,
+         true,
+         {"S3 Exit", "S3 Destroy", "S4 Exit", "S4 Destroy", "S5 Exit", "S5 Destroy", "all exited"}},
+        {5, true, {"all exited", "S5 Init"}},
+        {0, true, {"S5 Exit", "S5 Destroy", "all exited"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        states.SwitchState(c.id, c.exitAll);
+        EXPECT_EQ(Journal(), c.journal);
+    }
+}
+
 } // namespace

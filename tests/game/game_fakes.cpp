@@ -109,3 +109,56 @@ void ResetGameGlobals() {
     g_timer = nullptr;
     g_font = nullptr;
 }
+
+void CPlayEngine::BroadcastMessage(uint32_t mask, int message, void* param) {
+    CTestEngine::BroadcastMessage(mask, message, param);
+    Broadcast b;
+    b.mask = mask;
+    b.id = message;
+    b.hasParam = param != nullptr;
+    if (param && (mask & (MSGMASK_GAME | MSGMASK_GUI))) {
+        switch (message) {
+        case MSG_EXPLOSION_START:
+        case MSG_BURST:
+        case MSG_SPLIT_MISSILE:
+        case MSG_UFO_FIRE:
+            b.position = *static_cast<const PositionMsg*>(param);
+            break;
+        case MSG_EXPLOSION_GROWING:
+            b.hit = *static_cast<const ExplosionHitMsg*>(param);
+            break;
+        case MSG_ADD_SCORE:
+        case MSG_NEW_HIGHSCORE:
+            b.value = *static_cast<const uint32_t*>(param);
+            break;
+        case MSG_LAUNCH_ATTACK:
+        case MSG_MARKER_DONE:
+        case MSG_SPAWN_BONUS:
+        case MSG_ADD_ROCKETS:
+            b.value = *static_cast<const int32_t*>(param);
+            break;
+        default:
+            break;
+        }
+    }
+    broadcasts.push_back(b);
+    if (onBroadcast)
+        onBroadcast(b);
+}
+
+std::vector<Broadcast> CPlayEngine::Of(uint32_t mask, int id) const {
+    std::vector<Broadcast> kept;
+    for (const Broadcast& b : broadcasts) {
+        if (b.mask == mask && b.id == id)
+            kept.push_back(b);
+    }
+    return kept;
+}
+
+std::vector<std::string> CPlayEngine::Lines(size_t first) const {
+    std::vector<std::string> lines;
+    for (size_t i = first; i < broadcasts.size(); ++i)
+        lines.push_back(std::to_string(broadcasts[i].mask) + " " +
+                        std::to_string(broadcasts[i].id));
+    return lines;
+}

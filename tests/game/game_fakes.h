@@ -1,14 +1,19 @@
 // Test-side engine services for the game: a file-system manager over real files in the working
-// directory, font, cursor and sound objects that record their calls, and an engine that hands
-// them out and records its actions.
+// directory, input pressed per step, font, cursor and sound objects that record their calls, and
+// an engine that hands them out and records its actions (with the play objects' broadcast
+// records, for CPlayEngine).
 #pragma once
 
 #include "engine_interface.h"
+#include "game_messages.h"
+#include "input_interface.h"
 #include "sound_interface.h"
 #include "support/line_log.h"
 #include "support/null_sound.h"
 #include "support/service_engine.h"
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +32,29 @@ public:
     std::vector<std::string> opened;     // "name mode" of every open asked for
     std::vector<std::string> unopenable; // names that exist but refuse to open
     bool failWrites = false;             // every write fails, as on a full disk
+};
+
+// What was pressed in the coming step; Clear() after each step, as the engine's edges are.
+class CStepInput : public IInput {
+public:
+    bool IsKeyDown(int key) override { return keys.count(key) != 0; }
+    bool IsKeyUp(int key) override { return keys.count(key) == 0; }
+    bool KeyPressed(int key) override { return keys.count(key) != 0; }
+    bool MouseButtonDown(int button) override {
+        return buttons.count(button) != 0 || held.count(button) != 0;
+    }
+    bool MouseButtonUp(int button) override { return !MouseButtonDown(button); }
+    bool MouseButtonPressed(int button) override { return buttons.count(button) != 0; }
+    int GetMouseDX() override { return 0; }
+    int GetMouseDY() override { return 0; }
+    void Clear() {
+        keys.clear();
+        buttons.clear();
+    }
+
+    std::set<int> keys;
+    std::set<int> buttons; // went down in the coming step
+    std::set<int> held;    // down since an earlier step: down, but not pressed
 };
 
 class CTestFont : public IFont {
@@ -69,12 +97,17 @@ class CTestCursor : public IMouseCursor {
 public:
     const float* GetHotSpot() override { return hotSpot; }
     bool HasMoved() override { return false; }
-    void SetSize(int) override {}
-    void SetOffset(float, float) override {}
+    void SetSize(int pixels) override { size = pixels; }
+    void SetOffset(float x, float y) override {
+        offset[0] = x;
+        offset[1] = y;
+    }
     void SetPosition(float, float) override {}
     void SetVisible(bool visible) override { visibility.push_back(visible); }
 
     float hotSpot[3] = {0, 0, 0};
+    int size = 0;
+    float offset[2] = {0, 0};
     std::vector<bool> visibility;
 };
 
@@ -83,12 +116,16 @@ class CTestSound : public CNullSound {
 public:
     bool IsEnabled() override { return enabled; }
     void SetEnabled(bool on) override { enabled = on; }
+    void Pause() override { ++pauses; }
+    void Resume() override { ++resumes; }
     void Sfx_Add(int id, std::string name, int maxPlaybacks) override;
     void Sfx_Delete(int id) override;
     void Sfx_Play(int id) override;
 
     std::vector<std::string> calls;
     bool enabled = true;
+    int pauses = 0;
+    int resumes = 0;
 };
 
 // Memory from the C heap, counting blocks still out.
@@ -152,6 +189,30 @@ public:
     CLineLog log;
     CTestCursor cursor;
     CTestSound sound;
+};
+
+// A broadcast as the play objects send it, with its parameter record copied out as the message
+// catalogue types it.
+struct Broadcast {
+    uint32_t mask = 0;
+    int id = 0;
+    bool hasParam = false;
+    PositionMsg position{}; // MSG_EXPLOSION_START, MSG_BURST, MSG_SPLIT_MISSILE, MSG_UFO_FIRE
+    ExplosionHitMsg hit{};  // MSG_EXPLOSION_GROWING
+    int64_t value = 0;      // the int32 or uint32 of MSG_ADD_SCORE, MSG_MARKER_DONE, ...
+};
+
+// Also keeps every broadcast with its record, and lets a test answer one while it is delivered.
+class CPlayEngine : public CTestEngine {
+public:
+    void BroadcastMessage(uint32_t mask, int message, void* param) override;
+    // Those of one mask and id, in order.
+    std::vector<Broadcast> Of(uint32_t mask, int id) const;
+    // "mask id" of every broadcast from index first on.
+    std::vector<std::string> Lines(size_t first = 0) const;
+
+    std::vector<Broadcast> broadcasts;
+    std::function<void(const Broadcast&)> onBroadcast;
 };
 
 // Clears every game module global, so each test starts as the module does when loaded.

@@ -153,11 +153,13 @@ TEST_F(GameModuleTest, FreeReleasesTheFontOnce) {
     EXPECT_EQ(engine.fonts.released, 1);
 }
 
-TEST_F(GameModuleTest, AFontThatCannotBeMadeIsLoggedAndStartUpGoesOn) {
+// Every screen draws with the font, so start-up cannot go on without one.
+TEST_F(GameModuleTest, AFontThatCannotBeMadeFailsTheStartWithOneLine) {
     engine.fonts.refuse = true;
-    EXPECT_TRUE(GameModule_Init(&engine));
+    EXPECT_FALSE(GameModule_Init(&engine));
     EXPECT_EQ(g_font, nullptr);
-    EXPECT_TRUE(engine.log.Has("CreateGameFont FAILED couldn't create the game font"));
+    EXPECT_EQ(engine.log.lines,
+              std::vector<std::string>{"InitGameDLL FAILED couldn't create game font"});
     GameModule_Free();
     EXPECT_EQ(engine.fonts.released, 0);
 }

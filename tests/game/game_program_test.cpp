@@ -139,7 +139,7 @@ TEST_F(GameProgram, StartsTheGameModuleWithItsArchivesAndFont) {
     for (const std::string& line : log) {
         EXPECT_EQ(line.find("FAILED File not found"), std::string::npos) << line;
         EXPECT_EQ(line.find("CFont::Init Load font info data FAILED"), std::string::npos) << line;
-        EXPECT_EQ(line.find("CreateGameFont FAILED"), std::string::npos) << line;
+        EXPECT_EQ(line.find("couldn't create game font"), std::string::npos) << line;
     }
     // Mounted in order, the graphics first.
     auto at = [&](const std::string& line) { return std::find(log.begin(), log.end(), line); };

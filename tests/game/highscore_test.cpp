@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -358,10 +361,40 @@ TEST_F(HighscoreTest, AnUnopenableFileGivesTheDefaults) {
     EXPECT_EQ(list.GetEntryToUpload(), nullptr);
 }
 
-TEST_F(HighscoreTest, AFileThatCannotBeReadGivesTheDefaults) {
+TEST_F(HighscoreTest, AFileThatCannotBeReadIsLoggedAndGivesTheDefaults) {
     fs::create_directory("hs.dat");
     list.Init("hs.dat");
+    EXPECT_TRUE(log.Has(kLoadFailed));
     EXPECT_EQ(ListBytes(list), DefaultFile());
+    EXPECT_EQ(list.GetEntryToUpload(), nullptr);
+}
+
+// Root reads any file, so the refusal is met as the user nobody in a child process.
+TEST_F(HighscoreTest, AFileWithoutReadPermissionIsLoggedAndGivesTheDefaults) {
+    WriteFileBytes("hs.dat", PlayerFile());
+    fs::permissions("hs.dat", fs::perms::none);
+    fs::permissions(".", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        if (std::FILE* probe = std::fopen("hs.dat", "rb")) {
+            std::fclose(probe);
+            _exit(4); // privileges could not be dropped
+        }
+        CLineLog childLog;
+        g_log = &childLog;
+        CHighscore childList;
+        childList.Init("hs.dat");
+        _exit(childLog.Has(kLoadFailed) && ListBytes(childList) == DefaultFile() ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 4)
+        GTEST_SKIP() << "this user reads files without permission";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not logged or not the defaults, 3: no user nobody";
 }
 
 TEST_F(HighscoreTest, SavingLeavesOnlyTheListFile) {

@@ -19,6 +19,7 @@ public:
         MissileArrivedMsg arrived = {};   // 11
         MissileExplodedMsg exploded = {}; // 10
         int32_t value = 0;                // 14, 39
+        uint32_t points = 0;              // 1 (mask 1), 45 (mask 2)
     };
 
     void BroadcastMessage(uint32_t mask, int id, void* param) override {
@@ -48,6 +49,9 @@ public:
                 break;
             }
         }
+        if (param && ((mask == MSGMASK_GAME && id == MSG_ADD_SCORE) ||
+                      (mask == MSGMASK_GUI && id == MSG_NEW_HIGHSCORE)))
+            m.points = *static_cast<uint32_t*>(param);
         messages.push_back(m);
         if (onMessage)
             onMessage(mask, id, param);

@@ -59,8 +59,9 @@ struct GamePools {
     }
 
     // One fixed step: every pool updated and its owner's emission tried (on a full pool each
-    // searches the whole ring).
-    void Step() {
+    // searches the whole ring). Kept out of line so that callgrind counts one step's
+    // instructions as one call (valgrind --tool=callgrind --toggle-collect='*GamePools::Step*').
+    __attribute__((noinline)) void Step() {
         for (auto& e : missileTrails) {
             e.Update(kStep);
             e.EmitAt(100, 100);

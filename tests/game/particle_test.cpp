@@ -488,3 +488,132 @@ TEST_F(ParticleTest, ABurstDrawsWhiteFirstAndOnlyWhileActive) {
     EXPECT_EQ(gfx.calls[0], "Color4f 1 1 1 1");
     EXPECT_EQ(gfx.Calls("Begin 7").size(), 100u);
 }
+
+namespace {
+
+// FNV-1a over the exact bits of what a run produced.
+class CDigest {
+public:
+    void Add(const void* data, size_t size) {
+        const uint8_t* bytes = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < size; ++i)
+            value = (value ^ bytes[i]) * 0x100000001B3ull;
+    }
+    void Add(float f) { Add(&f, sizeof f); }
+    void Add(int32_t i) { Add(&i, sizeof i); }
+    void Add(const CVector3& v) {
+        Add(v.x);
+        Add(v.y);
+        Add(v.z);
+    }
+    void Add(const CParticleEmitter& e) {
+        Add(e.cursor);
+        Add(e.liveCount);
+        for (int i = 0; i < e.GetCapacity(); ++i) {
+            const Particle& p = e.particles[i];
+            Add(int32_t(p.alive));
+            Add(p.position);
+            Add(p.acceleration);
+            Add(p.velocity);
+            Add(p.color.r);
+            Add(p.color.g);
+            Add(p.color.b);
+            Add(p.color.a);
+            Add(p.size);
+        }
+    }
+    void Add(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines)
+            Add(line.c_str(), line.size() + 1);
+    }
+
+    uint64_t value = 0xCBF29CE484222325ull;
+};
+
+struct GoldenCase {
+    const char* name;
+    bool timeScaled, accelerating, randomColor;
+    int32_t velocityRange;
+    float fade;
+    uint64_t digest;
+};
+
+// A few hundred steps of every emission kind on pools that fill, wrap and empty again: each
+// particle's bits, the cursor and the count after every step, the generator's next value (so
+// any change in the number or order of draws shows), and every frame's drawing calls.
+uint64_t RunGolden(const GoldenCase& c, CRecordingGfx& gfx, int* fullSteps) {
+    CParticlePool<7> tiny;
+    CParticlePool<105> smoke;
+    CParticlePool<200> trail;
+    CParticleEmitter* pools[] = {&tiny, &smoke, &trail};
+    for (CParticleEmitter* e : pools) {
+        e->timeScaled = c.timeScaled;
+        e->randomColor = c.randomColor;
+        e->velocityRange = c.velocityRange;
+        e->startVelocity.Set(3.5f, -1.25f, 0.0f);
+        if (c.accelerating) {
+            e->accelerating = true;
+            e->acceleration[0] = 0.25f;
+            e->acceleration[1] = -40.0f;
+        }
+        e->fade = c.fade;
+        e->sizeMin = 4;
+        e->sizeMax = 13;
+        e->SetSpread(45, 17);
+        e->lowColor.Set(0.1f, 0.2f, 0.3f, 1.0f);
+        e->highColor.Set(0.9f, 0.6f, 0.35f, 1.0f);
+        e->texture = gfx.textures.Load("particle", false);
+    }
+    RandomSeed(4242);
+    CDigest digest;
+    const float dt = kStep;
+    for (int step = 0; step < 600; ++step) {
+        for (CParticleEmitter* e : pools) {
+            e->Update(dt);
+            if (step % 97 == 5)
+                e->EmitAll(float(step), 300.0f - step);
+            else if (step % 3 == 0)
+                e->EmitAt(100.0f + step, 50.0f);
+            else
+                e->Emit(1 + step % 4);
+            digest.Add(*e);
+            *fullSteps += e->liveCount == e->GetCapacity();
+        }
+        digest.Add(RandomValue());
+        if (step % 25 == 0) {
+            gfx.calls.clear();
+            for (CParticleEmitter* e : pools)
+                e->Render();
+            digest.Add(gfx.calls);
+        }
+    }
+    return digest.value;
+}
+
+} // namespace
+
+// Recorded from the first implementation: a faster step must give the same particles, draw the
+// same pictures and take the same random numbers in the same order.
+TEST_F(ParticleTest, RunsMatchTheirRecordedDigests) {
+    const GoldenCase cases[] = {
+        {"per step, fixed colour, fixed velocity", false, false, false, -1, 0.01f,
+         0x5280BA9EA6A27118ull},
+        {"per step, accelerating", false, true, false, -1, 0.004f, 0xFE7A40ADE149DDA9ull},
+        {"per step, random colour and velocity", false, false, true, 60, 0.02f,
+         0x8E849C5F0BA8F845ull},
+        {"per second, random colour and velocity", true, false, true, 125, 1.7f,
+         0x8DA6D147951346ADull},
+        {"per second, accelerating, random colour", true, true, true, 75, 1.0f,
+         0xD551E50EEB92D25Cull},
+        {"per second, fixed velocity", true, false, false, -1, 0.6f, 0xD6935312098A869Cull},
+    };
+    for (const GoldenCase& c : cases) {
+        // A renderer of its own, so that every run binds the same texture names.
+        CRecordingGfx own;
+        g_gfx = &own;
+        int fullSteps = 0;
+        EXPECT_EQ(RunGolden(c, own, &fullSteps), c.digest) << c.name;
+        g_gfx = &gfx;
+        EXPECT_GT(fullSteps, 0) << c.name << ": full pools are searched too";
+    }
+}

@@ -2,6 +2,7 @@
 // engine's state manager, the real chime.so playing the generated sounds.bnd through the disk
 // audio driver, and the engine's file systems reading the archive.
 #include "engine_globals.h"
+#include "game_fakes.h"
 #include "sound/disk_output.h"
 #include "sound/test_engine.h"
 #include "state_manager.h"
@@ -33,6 +34,17 @@ public:
     void EnterState(int id) override { states.SwitchState(id, false); }
 
     CStateManager states;
+    // The module does not start without its font; this one draws nothing.
+    class CQuietFonts : public IFontManager {
+    public:
+        IFont* CreateFont(const FontDesc*) override { return new CTestFont; }
+        void ReleaseFont(IFont** font) override {
+            if (font) {
+                delete *font;
+                *font = nullptr;
+            }
+        }
+    } fonts;
 };
 
 class GameSoundTest : public ::testing::Test {
@@ -52,6 +64,7 @@ protected:
         setenv("TARNWICK_RECORD", m_dir->File("record.txt").c_str(), 1);
 
         engine = std::make_unique<CSoundGameEngine>();
+        engine->services.fonts = &engine->fonts;
         m_chime = dlopen(RUN_DIR "/chime.so", RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(m_chime, nullptr) << dlerror();
         auto getSoundApi =

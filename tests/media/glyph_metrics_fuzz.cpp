@@ -6,14 +6,22 @@
 #include "engine_globals.h"
 #include "file.h"
 #include "log_interface.h"
-#include "media/recording_gfx.h"
 #include "support/fuzz_scratch.h"
 #include "support/line_log.h"
+#include "support/null_gfx.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// Drawing is exercised for the memory it touches; nothing needs to be kept of it.
+class CSilentGfx : public CNullGfx {
+public:
+    ITextureManager* GetTextureManager() override { return &textures; }
+
+    CNullTextures textures;
+};
 
 class CScratchFiles : public IFileSystemManager {
 public:
@@ -58,7 +66,7 @@ int ExpectedAdvance(const uint8_t* metrics, size_t size, const FontDesc& desc, i
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4)
         return 0;
-    static CRecordingGfx gfx;
+    static CSilentGfx gfx;
     static CScratchFiles files;
     static CQuietLog log;
     g_gfx = &gfx;
@@ -91,13 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 255; ++i)
         text[i] = char(i + 1);
     text[255] = '\0';
-    gfx.calls.clear();
     font.DrawBegin();
     font.DrawString(text, 0, 0);
     font.DrawStringR(text, 800, 100);
     font.DrawEnd();
     volatile int sink = font.GetTextWidth(text);
     (void)sink;
-    gfx.calls.clear();
     return 0;
 }

@@ -220,6 +220,9 @@ TEST_F(InputTest, ButtonsComeInDirectInputsOrder) {
             return state.rgbButtons[index] == 0x80;
         })) << "button "
             << button;
+        // Held, it stays down read after read.
+        for (int read = 0; read < 5; ++read)
+            EXPECT_EQ(ReadMouse().rgbButtons[index], 0x80) << "button " << button;
         for (int other = 0; other < 4; ++other) {
             if (other != index) {
                 EXPECT_EQ(state.rgbButtons[other], 0) << "button " << button;
@@ -229,6 +232,28 @@ TEST_F(InputTest, ButtonsComeInDirectInputsOrder) {
         EXPECT_TRUE(PollUntil([&, index = index] { return ReadMouse().rgbButtons[index] == 0; }))
             << "button " << button;
     }
+}
+
+TEST_F(InputTest, AClickOrTapBetweenTwoReadsIsDownInExactlyOneRead) {
+    ReadMouse();
+    Keys();
+    // The press and the release both arrive before the next read: only the message loop pumps
+    // until the marker's key message shows that both have been taken.
+    Xdo({"click", "1"});
+    Xdo({"key", "a"});
+    Xdo({"keydown", kMarkerKey});
+    EXPECT_TRUE(PollUntil([&] {
+        for (const Delivered& d : Only(DeliveredMessages(), {WM_KEYDOWN})) {
+            if (d.wParam == VK_F1 + 8)
+                return true;
+        }
+        return false;
+    }));
+    Xdo({"keyup", kMarkerKey});
+    EXPECT_EQ(ReadMouse().rgbButtons[0], 0x80) << "the click was lost";
+    EXPECT_EQ(ReadMouse().rgbButtons[0], 0) << "the click was seen twice";
+    EXPECT_EQ(Keys()[DIK_A], 0x80) << "the tap was lost";
+    EXPECT_EQ(Keys()[DIK_A], 0) << "the tap was seen twice";
 }
 
 TEST_F(InputTest, AcquiringAndReleasingAnswerAsDirectInputDoes) {

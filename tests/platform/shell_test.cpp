@@ -102,6 +102,33 @@ TEST_F(ShellTest, OpenedAddressesAreRecordedInsteadOfOpened) {
               std::string("shell\topen\t") + url + "\nshell\topen\thttp://second.invalid/\n");
 }
 
+TEST_F(ShellTest, OnlyWebAddressesAreOpened) {
+    env_.Set("PATH", dir_.Path().c_str());
+    const char* refused[] = {"file:///etc/passwd",
+                             "/usr/bin/xterm",
+                             "--help",
+                             "ftp://files.invalid/",
+                             "javascript:alert(1)",
+                             "http:/one-slash.invalid/",
+                             " http://leading-blank.invalid/",
+                             "HTTP://upper.invalid/",
+                             "%s%n%x"};
+    for (const char* address : refused) {
+        testing::internal::CaptureStderr();
+        EXPECT_LE((intptr_t)ShellExecuteA(nullptr, "open", address, nullptr, nullptr, 3), 32)
+            << address;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("ShellExecuteA: not a web address, not opened: ") + address + "\n");
+    }
+    EXPECT_EQ(ReadAll(record_), "") << "a refused address was passed on";
+    for (const char* address : {"http://", "https://secure.invalid/list?x=1"}) {
+        EXPECT_GT((intptr_t)ShellExecuteA(nullptr, "open", address, nullptr, nullptr, 3), 32)
+            << address;
+    }
+    EXPECT_EQ(ReadAll(record_),
+              "shell\topen\thttp://\nshell\topen\thttps://secure.invalid/list?x=1\n");
+}
+
 TEST_F(ShellTest, OtherOperationsAreRefusedLoudly) {
     testing::internal::CaptureStderr();
     EXPECT_LE((intptr_t)ShellExecuteA(nullptr, "print", "file.txt", nullptr, nullptr, 1), 32);

@@ -1,4 +1,4 @@
-// The factory makes the first screens by their ids, each hidden and with its name and mask.
+// The factory makes the screens by their ids, each hidden and with its name and mask.
 #include "state_factory.h"
 
 #include "engine_state.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(ScreenFactoryTest, TheFirstScreensComeFromTheirIds) {
+TEST(ScreenFactoryTest, TheScreensComeFromTheirIds) {
     const struct {
         int id;
         const char* name;
@@ -19,7 +19,12 @@ TEST(ScreenFactoryTest, TheFirstScreensComeFromTheirIds) {
     } cases[] = {
         {STATE_CHOOSE_LANGUAGE, "CGui_ChooseLanguage", 0, false},
         {STATE_INTRO, "CGui_Intro", 0, true},
+        {STATE_SCOREBOARD, "CGui_Scoreboard", 3, false},
+        {STATE_NEW_LEVEL, "CGui_NewLevel", 2, false},
+        {STATE_BONUS_TALLY, "CGui_NewLevel", 2, false},
         {STATE_LOGGA, "CGui_Logga", 2, false},
+        {STATE_ESCAPE_MENU, "CGui_EscapeMenu", 2, false},
+        {STATE_MAIN_MENU, "CGui_EscapeMenu", 2, false},
         {STATE_HIGHSCORE, "CGui_Highscore", 2, false},
         {STATE_GAME_OVER, "CGui_GameOver", 2, false},
         {STATE_ENTER_HIGHSCORE, "CGui_EnterHighscore", 2, false},

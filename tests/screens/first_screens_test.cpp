@@ -47,27 +47,67 @@ Markers Blinking(const std::vector<CFrame>& burst, int leftX, int rightX) {
             Blinks(burst, MarkerBox(rightX, kSvenskaY))};
 }
 
-// The banner as the layer draws it over the clear colour: ONE, ONE_MINUS_SRC_ALPHA, texel for
-// pixel; the mean channel difference from what the screen shows.
-double BannerError(const CFrame& f, const ArchivePicture& banner) {
+// The background picture stretched over the 800 x 600 screen, sampled at the pixel's centre.
+const uint8_t* BackgroundAt(const ArchivePicture& bkg, int x, int y) {
+    const int row = std::min(bkg.height - 1, int((y + 0.5) * bkg.height / 600.0));
+    const int column = std::min(bkg.width - 1, int((x + 0.5) * bkg.width / 800.0));
+    return &bkg.pixels[(size_t(row) * bkg.width + column) * bkg.bytesPerPixel];
+}
+
+// The banner as the layer draws it over the play field: ONE, ONE_MINUS_SRC_ALPHA, texel for
+// pixel; the mean channel difference from what the screen shows, over the rows below the
+// packages' feet, where only the background lies under it.
+double BannerError(const CFrame& f, const ArchivePicture& banner, const ArchivePicture& bkg) {
     const int left = 400 - 256;
     const int top = 585 - 16;
-    const int grey[3] = {f.R(20, 300), f.G(20, 300), f.B(20, 300)};
+    const int firstRow = 580 - top + 2;
     double sum = 0.0;
     int count = 0;
-    for (int row = 0; row < 31; ++row) {
+    for (int row = firstRow; row < 31; ++row) {
         for (int column = 0; column < 512; ++column) {
             const uint8_t* t = &banner.pixels[(size_t(row) * 512 + column) * 4];
-            const int shown[3] = {f.R(left + column, top + row), f.G(left + column, top + row),
-                                  f.B(left + column, top + row)};
+            const int x = left + column;
+            const int y = top + row;
+            const uint8_t* under = BackgroundAt(bkg, x, y);
+            const int shown[3] = {f.R(x, y), f.G(x, y), f.B(x, y)};
             for (int c = 0; c < 3; ++c) {
-                const double expected = std::min(255.0, t[c] + grey[c] * (1.0 - t[3] / 255.0));
+                const double expected = std::min(255.0, t[c] + under[c] * (1.0 - t[3] / 255.0));
                 sum += std::abs(expected - shown[c]);
                 ++count;
             }
         }
     }
     return sum / count;
+}
+
+// The mean channel difference over the box between the frame and the background picture.
+double BackgroundError(const CFrame& f, const ArchivePicture& bkg, const Box& box) {
+    double sum = 0.0;
+    int count = 0;
+    for (int y = box.y0; y < box.y1; ++y) {
+        for (int x = box.x0; x < box.x1; ++x) {
+            const uint8_t* t = BackgroundAt(bkg, x, y);
+            sum += std::abs(t[0] - f.R(x, y)) + std::abs(t[1] - f.G(x, y)) +
+                   std::abs(t[2] - f.B(x, y));
+            count += 3;
+        }
+    }
+    return sum / count;
+}
+
+// The title stands on the play field: the background picture wherever nothing stands, and the
+// seven packages and both launchers' rockets in their places.
+void ExpectPlayField(const CFrame& f) {
+    ArchivePicture bkg;
+    ASSERT_TRUE(ReadArchivePicture(RUN_DIR "/gfx.bnd", "xmas_bkg.tga", &bkg));
+    ASSERT_GE(bkg.bytesPerPixel, 3);
+    const Box sky[] = {kEmptyMiddle, {440, 160, 660, 400}};
+    for (const Box& box : sky)
+        EXPECT_LT(BackgroundError(f, bkg, box), 6.0) << "the background at " << box.x0;
+    for (int k = 0; k < 7; ++k)
+        EXPECT_GT(BackgroundError(f, bkg, PackageBox(k)), 25.0) << "no package " << k + 1;
+    for (const Box& launcher : kLauncherBoxes)
+        EXPECT_GT(BackgroundError(f, bkg, launcher), 25.0) << "no rockets at " << launcher.x0;
 }
 
 class FirstScreensTest : public ::testing::Test {
@@ -147,15 +187,16 @@ protected:
     }
 
     void ExpectBanner(const CFrame& title, const char* shown, const char* other) {
-        ArchivePicture expected, wrong;
+        ArchivePicture expected, wrong, bkg;
         ASSERT_TRUE(ReadArchivePicture(RUN_DIR "/gfx.bnd", shown, &expected));
         ASSERT_TRUE(ReadArchivePicture(RUN_DIR "/gfx.bnd", other, &wrong));
+        ASSERT_TRUE(ReadArchivePicture(RUN_DIR "/gfx.bnd", "xmas_bkg.tga", &bkg));
         ASSERT_EQ(expected.width, 512);
         ASSERT_EQ(expected.height, 32);
         ASSERT_EQ(expected.bytesPerPixel, 4);
         ASSERT_EQ(wrong.pixels.size(), expected.pixels.size());
-        const double error = BannerError(title, expected);
-        const double otherError = BannerError(title, wrong);
+        const double error = BannerError(title, expected, bkg);
+        const double otherError = BannerError(title, wrong, bkg);
         EXPECT_LT(error, 4.0) << shown << " is not what the bottom of the title shows";
         EXPECT_GT(otherError, error * 3.0) << other << " matches about as well as " << shown;
     }
@@ -253,6 +294,7 @@ TEST_F(FirstScreensTest, FirstStartChoosesSvenskaThenPlaysTheIntroWithMusicToThe
 
     const std::vector<CFrame> frames = WatchIntro(15.0);
     ASSERT_TRUE(IsTitle(frames.back())) << "the title layer did not show";
+    ExpectPlayField(frames.back());
     const IntroCurve c = Curve(frames);
     EXPECT_GT(c.plateau, 40.0) << "the logo never showed";
     EXPECT_TRUE(c.roseThroughMiddle) << "no fade-in seen";
@@ -313,10 +355,13 @@ TEST_F(FirstScreensTest, AStoredLanguageSkipsTheChoiceAndAClickShortensTheHold) 
         frames.push_back(Grab());
         return frames.back().Mean(kIntroText) < 0.9 * plateau;
     })) << "the click did not end the hold";
-    EXPECT_LT(frames.back().seconds - clicked, 1.0) << "the hold ran on after the click";
+    // Unclicked, the hold runs about 3 s past its plateau; screenshots under load take their time.
+    EXPECT_LT(frames.back().seconds - clicked, 1.5) << "the hold ran on after the click";
 
     std::vector<CFrame> rest = WatchIntro(10.0);
+    ASSERT_TRUE(rest.back().SavePng(ScreenshotPath("stored_language_title")));
     ASSERT_TRUE(IsTitle(rest.back())) << "the title layer did not show";
+    ExpectPlayField(rest.back());
     frames.insert(frames.end(), rest.begin(), rest.end() - 1);
     const CFrame* rising = nullptr;
     for (const CFrame& f : frames) {
@@ -327,7 +372,6 @@ TEST_F(FirstScreensTest, AStoredLanguageSkipsTheChoiceAndAClickShortensTheHold) 
     }
     ASSERT_NE(rising, nullptr);
     EXPECT_LT(rising->Mean(kIntroText), 0.8 * plateau) << "the intro did not rise from dark";
-    ASSERT_TRUE(rest.back().SavePng(ScreenshotPath("stored_language_title")));
     ExpectBanner(rest.back(), "10000.tga", "10000_swe.tga");
     EXPECT_EQ(run.Bytes("language.dat"), (std::vector<uint8_t>{2, 0, 0, 0}));
     ExpectExitByEscape();
@@ -355,6 +399,33 @@ TEST_F(FirstScreensTest, TheKeysChooseAndEscapeDuringTheIntroEndsTheProgram) {
     EXPECT_EQ(run.Bytes("language.dat"), (std::vector<uint8_t>{1, 0, 0, 0}));
 
     // Neither the intro nor the hidden title layer takes Escape, so the engine closes.
+    CFrame intro;
+    ASSERT_TRUE(WaitForFrame(
+        5.0, [](const CFrame& f) { return IsIntro(f) && f.Mean(kIntroText) > 5.0; }, &intro));
+    ExpectExitByEscape();
+}
+
+// A click as xdotool or a touchpad tap gives it: the button goes down and up again within one
+// step, and the choice must still see the press.
+TEST_F(FirstScreensTest, AQuickClickOnEnglishChoosesIt) {
+    Launch();
+    CFrame choice;
+    ASSERT_TRUE(WaitForFrame(kStartSeconds, IsLanguageChoice, &choice));
+    // The cursor starts above ENGLISH; to SVENSKA and back, so the hover shows it is there.
+    ASSERT_TRUE(CProgramRun::Xdo({"mousemove_relative", "--", "0", "89"}));
+    ASSERT_TRUE(PollFor(5.0, [&] {
+        const Markers m = Blinking(Burst(1.1), kHoverLeftX, kHoverRightX);
+        return m.svenskaLeft && m.svenskaRight && !m.englishLeft && !m.englishRight;
+    })) << "hovering SVENSKA did not move the markers";
+    ASSERT_TRUE(CProgramRun::Xdo({"mousemove_relative", "--", "0", "-60"}));
+    ASSERT_TRUE(PollFor(5.0, [&] {
+        const Markers m = Blinking(Burst(1.1), kHoverLeftX, kHoverRightX);
+        return m.englishLeft && m.englishRight && !m.svenskaLeft && !m.svenskaRight;
+    })) << "hovering ENGLISH did not move the markers";
+
+    ASSERT_TRUE(CProgramRun::Xdo({"click", "1"}));
+    EXPECT_TRUE(PollFor(5.0, [&] { return LanguageStored(); })) << "the click was lost";
+    EXPECT_EQ(run.Bytes("language.dat"), (std::vector<uint8_t>{2, 0, 0, 0}));
     CFrame intro;
     ASSERT_TRUE(WaitForFrame(
         5.0, [](const CFrame& f) { return IsIntro(f) && f.Mean(kIntroText) > 5.0; }, &intro));

@@ -25,10 +25,10 @@ std::string Row(int i) { return std::to_string(HIGHSCORE_ROW_TOP + HIGHSCORE_ROW
 // The three draws of row i.
 std::vector<std::string> RowCalls(int i, const std::string& name, uint32_t score, int level) {
     return {"DrawString " + std::to_string(HIGHSCORE_NAME_X) + " " + Row(i) + " " + name,
-            "DrawIntR " + std::to_string(score) + " " + std::to_string(HIGHSCORE_SCORE_RIGHT) +
-                " " + Row(i),
-            "DrawStringR (" + std::to_string(level) + ") " + std::to_string(HIGHSCORE_LEVEL_RIGHT) +
-                " " + Row(i)};
+            "DrawIntR " + std::to_string(HIGHSCORE_SCORE_RIGHT) + " " + Row(i) + " " +
+                std::to_string(score),
+            "DrawStringR " + std::to_string(HIGHSCORE_LEVEL_RIGHT) + " " + Row(i) + " (" +
+                std::to_string(level) + ")"};
 }
 
 class HighscoreTableTest : public ScreenTest {
@@ -56,7 +56,8 @@ protected:
     std::vector<int> RowsDrawn() {
         std::vector<int> rows;
         for (const std::string& call : Only(Drawn(), {"DrawIntR"})) {
-            const int top = std::stoi(call.substr(call.rfind(' ') + 1));
+            const size_t y = call.find(' ', std::strlen("DrawIntR ")) + 1;
+            const int top = std::stoi(call.substr(y, call.find(' ', y) - y));
             rows.push_back((top - HIGHSCORE_ROW_TOP) / HIGHSCORE_ROW_SPACING);
         }
         return rows;
@@ -219,8 +220,8 @@ TEST_F(HighscoreTableTest, FromGameOverThroughTheNameEntryToTheBlinkingRow) {
               (std::vector<std::string>{"BroadcastMessage 4 10", "BroadcastMessage 2 37",
                                         "BroadcastMessage 4 21", "BroadcastMessage 2 24"}));
     const std::vector<std::string> rows = Only(Drawn(), {"DrawString 100 225", "DrawStringR"});
-    EXPECT_EQ(rows.front(), "DrawStringR (0) 700 65");
-    EXPECT_EQ(rows.back(), "DrawStringR (1) 700 225");
+    EXPECT_EQ(rows.front(), "DrawStringR 700 65 (0)");
+    EXPECT_EQ(rows.back(), "DrawStringR 700 225 (1)");
     steps(3);
     EXPECT_EQ(RowsDrawn(), (std::vector<int>{0, 1, 2, 3})) << "the new row blinks";
     g_engine = &engine;

@@ -118,7 +118,7 @@ std::vector<std::string> CProgramRun::MissingPieces() {
     return missing;
 }
 
-bool CProgramRun::Start() {
+bool CProgramRun::Start(const std::string& program) {
     m_display = XOpenDisplay(nullptr);
     if (!m_display)
         return false;
@@ -126,7 +126,7 @@ bool CProgramRun::Start() {
     CProgramProcess::Options options;
     options.audioDriver = "disk";
     options.captureOutput = false;
-    return m_program.Start((m_dir / "engine").string(), m_dir.Path(), options);
+    return m_program.Start((m_dir / program).string(), m_dir.Path(), options);
 }
 
 bool CProgramRun::FindWindow(double seconds) {

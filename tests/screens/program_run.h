@@ -54,10 +54,12 @@ public:
     // The pieces of the run folder that are missing, for the test's message.
     static std::vector<std::string> MissingPieces();
 
-    bool Start();
+    // Starts the program of that name in the folder (the real program unless told otherwise).
+    bool Start(const std::string& program = "engine");
     // The program's visible window, given the keyboard; false when none shows in time.
     bool FindWindow(double seconds);
     bool Running();
+    pid_t Pid() const { return m_program.Pid(); }
     // True once the program has ended within the time; its exit status in *status (128 + the
     // signal for a signal).
     bool WaitExit(double seconds, int* status);

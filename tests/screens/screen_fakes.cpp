@@ -40,12 +40,16 @@ void CScreenFont::DrawString(const char* text, int x, int y) {
     Record("DrawString " + std::to_string(x) + " " + std::to_string(y) + " " + text);
 }
 
+void CScreenFont::DrawIntL(int value, int x, int y) {
+    Record("DrawIntL " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(value));
+}
+
 void CScreenFont::DrawIntR(int value, int x, int y) {
-    Record("DrawIntR " + std::to_string(value) + " " + std::to_string(x) + " " + std::to_string(y));
+    Record("DrawIntR " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(value));
 }
 
 void CScreenFont::DrawStringR(const char* text, int x, int y) {
-    Record("DrawStringR " + std::string(text) + " " + std::to_string(x) + " " + std::to_string(y));
+    Record("DrawStringR " + std::to_string(x) + " " + std::to_string(y) + " " + text);
 }
 
 void CScreenFont::SetSize(int width, int height) {
@@ -55,6 +59,19 @@ void CScreenFont::SetSize(int width, int height) {
 }
 
 int CScreenFont::GetTextWidth(const char* text) { return 20 * size / 50 * int(std::strlen(text)); }
+
+int CScreenFont::GetIntWidth(int value) {
+    return 20 * size / 50 * int(std::to_string(value).size());
+}
+
+void CScreenEngine::BroadcastMessage(uint32_t mask, int message, void* param) {
+    CTestEngine::BroadcastMessage(mask, message, param);
+    recorder.BroadcastMessage(mask, message, param);
+    for (IEngineState* state : slots) {
+        if (state->GetMessageMask() & mask)
+            state->OnMessage(message, param);
+    }
+}
 
 void ScreenTest::SetUp() {
     ResetGameGlobals();

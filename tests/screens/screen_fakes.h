@@ -3,39 +3,19 @@
 #pragma once
 
 #include "game_fakes.h"
+#include "message_recorder.h"
 #include "recording_gfx.h"
 
 #include "cursor_interface.h"
+#include "engine_state.h"
 #include "font_interface.h"
-#include "input_interface.h"
 #include "sound_interface.h"
 #include "support/null_sound.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
-
-// What was pressed in the coming step; Clear() after each step, as the engine's edges are.
-class CStepInput : public IInput {
-public:
-    bool IsKeyDown(int key) override { return keys.count(key) != 0; }
-    bool IsKeyUp(int key) override { return keys.count(key) == 0; }
-    bool KeyPressed(int key) override { return keys.count(key) != 0; }
-    bool MouseButtonDown(int button) override { return buttons.count(button) != 0; }
-    bool MouseButtonUp(int button) override { return buttons.count(button) == 0; }
-    bool MouseButtonPressed(int button) override { return buttons.count(button) != 0; }
-    int GetMouseDX() override { return 0; }
-    int GetMouseDY() override { return 0; }
-    void Clear() {
-        keys.clear();
-        buttons.clear();
-    }
-
-    std::set<int> keys;
-    std::set<int> buttons;
-};
 
 // "SetVisible 1", "SetSize 32", "SetOffset 16 16", "SetPosition 384 120".
 class CScreenCursor : public IMouseCursor {
@@ -79,16 +59,18 @@ private:
 };
 
 // Every glyph 20 pixels wide at the base size of 50 and in proportion at other sizes; draws as
-// "DrawString 330 140 ENGLISH", "DrawIntR 10000 600 65", "DrawStringR (0) 700 65", "SetSize 30".
+// "DrawString 330 140 ENGLISH", "DrawIntR 790 0 1250", "DrawStringR 700 65 (0)", "SetSize 30".
 class CScreenFont : public CTestFont {
 public:
     void DrawBegin() override { Record("DrawBegin"); }
     void DrawEnd() override { Record("DrawEnd"); }
-    void DrawIntR(int value, int x, int y) override;
     void DrawString(const char* text, int x, int y) override;
+    void DrawIntL(int value, int x, int y) override;
+    void DrawIntR(int value, int x, int y) override;
     void DrawStringR(const char* text, int x, int y) override;
     void SetSize(int width, int height) override;
     int GetTextWidth(const char* text) override;
+    int GetIntWidth(int value) override;
 
     int size = 50;
 
@@ -122,6 +104,17 @@ public:
     int height = 600;
 };
 
+// The engine's delivery of broadcasts to the states of a test: every message goes, in slot
+// order, to each state whose mask shares a bit with it, and a state may broadcast again from its
+// handler. Each is also written into calls and kept with its record in recorder.
+class CScreenEngine : public CTestEngine {
+public:
+    void BroadcastMessage(uint32_t mask, int message, void* param) override;
+
+    std::vector<IEngineState*> slots;
+    CMessageRecorder recorder;
+};
+
 // The game's globals pointed at these fakes for one test. Engine actions, cursor and sound
 // calls share engine.calls; drawing and text share gfx.calls.
 class ScreenTest : public ::testing::Test {
@@ -135,7 +128,7 @@ protected:
     static std::vector<std::string> Only(const std::vector<std::string>& calls,
                                          const std::vector<std::string>& prefixes);
 
-    CTestEngine engine;
+    CScreenEngine engine;
     CScreenGfx gfx;
     CStepInput input;
     CScreenCursor cursor;

@@ -7,7 +7,13 @@ const Box kTitleLine = {100, 85, 700, 125}; // the title line
 const Box kGround = {0, 560, 800, 600};     // the snowy ground of the background
 const Box kIntroText = {100, 240, 700, 345};
 const Box kTopLogo = {150, 12, 650, 68};
-const Box kEmptyMiddle = {20, 120, 360, 540}; // clear of the cursor, which rests at x 400
+// Clear of the cursor, which rests at x 400, and of the title's pictures: the sky of the play
+// field.
+const Box kEmptyMiddle = {20, 120, 360, 420};
+// Where the seven packages and the two launchers stand on the play field.
+const int kPackageX[7] = {130, 220, 309, 400, 490, 579, 669};
+inline Box PackageBox(int k) { return {kPackageX[k] - 30, 505, kPackageX[k] + 30, 565}; }
+const Box kLauncherBoxes[2] = {{22, 532, 68, 568}, {732, 532, 778, 568}};
 const Box kBanner = {150, 572, 650, 598};
 
 inline bool IsLanguageChoice(const CFrame& f) {
@@ -23,7 +29,21 @@ inline bool IsIntro(const CFrame& f) {
 // Nothing drawn yet: the screen before the window's first frame, or only the clear colour.
 inline bool IsBlank(const CFrame& f) { return f.Spread({0, 0, f.width, f.height}) < 1.0; }
 
-// The title layer alone: the logo at the top, the banner at the bottom, nothing between.
+// The play field under the screens: a dark night sky, and the packages and rockets standing,
+// each a picture of many colours where the intro has black and an empty frame one grey.
+inline bool IsPlayField(const CFrame& f) {
+    if (f.Mean(kEmptyMiddle) < 5.0 || f.Mean(kEmptyMiddle) > 80.0)
+        return false;
+    for (int k = 0; k < 7; ++k) {
+        if (f.Spread(PackageBox(k)) < 20.0)
+            return false;
+    }
+    return f.Spread(kLauncherBoxes[0]) > 20.0 && f.Spread(kLauncherBoxes[1]) > 20.0;
+}
+
+// The title layer on the play field: the logo at the top and the banner at the bottom, whose dark
+// bar tells it from the snowy ground that the language choice shows there.
 inline bool IsTitle(const CFrame& f) {
-    return f.Spread(kTopLogo) > 15.0 && f.Spread(kEmptyMiddle) < 2.0 && f.Spread(kBanner) > 10.0;
+    return f.Spread(kTopLogo) > 15.0 && f.Spread(kBanner) > 10.0 && f.Mean(kBanner) < 140.0 &&
+           IsPlayField(f);
 }

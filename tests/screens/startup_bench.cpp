@@ -1,33 +1,32 @@
 // How long the real program takes from process start to its first screen, watched from outside
 // through screenshots of its X server: to the language choice's first frame on a first start, and
-// to the intro's first frame with a language stored. Beside it the floor: reading both real
-// archives whole and uploading every picture in them as a texture, in a real GL context.
+// to the intro's first frame with a language stored. Beside it the floor, watched the same way: a
+// bare program that opens the same window and GL context (alone, and then also reading both
+// archives whole and decoding and uploading the pictures of the language choice's first frame).
+// At the end the program's times are given as multiples of the floor's.
 #include "program_run.h"
 #include "screen_looks.h"
 
-#include "engine_globals.h"
-#include "file_system_zip.h"
-#include "log_interface.h"
-#include "memory_service.h"
-#include "tga_reader.h"
-#include "support/line_log.h"
-
-#include <GL/gl.h>
-#include <GL/glu.h>
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace {
 
 constexpr double kGiveUpSeconds = 20.0;
+
+// Seconds summed over the runs of each measurement, for the closing ratios.
+enum Measure { kChoice, kIntro, kBare, kFloor, kMeasures };
+double g_sums[kMeasures];
+int g_counts[kMeasures];
+
+double Mean(Measure m) { return g_counts[m] ? g_sums[m] / g_counts[m] : 0.0; }
 
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -37,8 +36,8 @@ double Now() {
 // Starts the program and grabs the screen as fast as it can until a frame looks as wanted; the
 // seconds from the start to the grab that saw it, and the mean time between grabs.
 bool TimeToFrame(CProgramRun* run, bool (*looks)(const CFrame&), double* seconds,
-                 double* grabInterval) {
-    if (!run->Start())
+                 double* grabInterval, const char* program = "engine") {
+    if (!run->Start(program))
         return false;
     CFrame frame;
     int grabs = 0;
@@ -74,6 +73,8 @@ void WholeProcess(benchmark::State& state, bool stored) {
             return;
         }
         state.SetIterationTime(seconds);
+        g_sums[stored ? kIntro : kChoice] += seconds;
+        ++g_counts[stored ? kIntro : kChoice];
     }
     state.counters["grab_ms"] = interval * 1000.0;
 }
@@ -81,142 +82,85 @@ void WholeProcess(benchmark::State& state, bool stored) {
 void BM_FirstStartToLanguageChoice(benchmark::State& state) { WholeProcess(state, false); }
 void BM_StoredLanguageToIntro(benchmark::State& state) { WholeProcess(state, true); }
 
-// A hidden window with a GL context current, as the renderer has one.
-class CContext {
-public:
-    CContext() {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
-            return;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-        m_window = SDL_CreateWindow("floor", 0, 0, 800, 600, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (m_window)
-            m_context = SDL_GL_CreateContext(m_window);
-    }
-    ~CContext() {
-        if (m_context)
-            SDL_GL_DeleteContext(m_context);
-        if (m_window)
-            SDL_DestroyWindow(m_window);
-        SDL_Quit();
-    }
-    bool Valid() const { return m_context != nullptr; }
-
-private:
-    SDL_Window* m_window = nullptr;
-    SDL_GLContext m_context = nullptr;
-};
-
-// The file's bytes, read whole as the archive check reads it.
-bool ReadWhole(const char* path, std::vector<uint8_t>* bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    in.seekg(0, std::ios::end);
-    bytes->resize(size_t(in.tellg()));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes->data()), std::streamsize(bytes->size()));
-    return in.good();
+// The bare program's frames: the cleared grey of a window with nothing drawn, and the first
+// frame's pictures.
+bool IsClearedGrey(const CFrame& f) {
+    const Box all = {0, 0, f.width, f.height};
+    return f.Spread(all) < 1.0 && f.Mean(all) > 120.0 && f.Mean(all) < 135.0;
 }
 
-bool EndsWith(const std::string& s, const std::string& end) {
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-// Reads both archives whole and mounts them, decodes every picture through the mounted archive
-// and uploads it as the renderer does: mipmaps for the game's sprites, a single level for the
-// cursor and the font.
-void BM_FloorReadArchivesAndUploadEveryTexture(benchmark::State& state) {
-    CQuietLog log;
-    g_log = &log;
-    CContext context;
-    if (!context.Valid()) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    CMemoryService memory;
-    double readSum = 0.0, decodeSum = 0.0, uploadSum = 0.0;
-    int64_t textures = 0, archiveBytes = 0;
+// The floor: the bare program of the same window, context, archives and first-frame textures,
+// started and watched as the real program is. Its own stage times come from its floor.txt.
+void Floor(benchmark::State& state, bool bare) {
+    double interval = 0.0;
+    double stages[5] = {0, 0, 0, 0, 0}; // to main, window, read, decode, upload
     for (auto _ : state) {
-        const double start = Now();
-        std::vector<uint8_t> gfxBytes, soundBytes;
-        CFileSystemZip gfx, sounds;
-        if (!ReadWhole(RUN_DIR "/gfx.bnd", &gfxBytes) ||
-            !ReadWhole(RUN_DIR "/sounds.bnd", &soundBytes) || !gfx.Mount(RUN_DIR "/gfx.bnd") ||
-            !sounds.Mount(RUN_DIR "/sounds.bnd") || gfx.Entries().empty()) {
-            state.SkipWithError("an archive could not be read");
+        CProgramRun run;
+        std::error_code error;
+        std::filesystem::create_symlink(STARTUP_FLOOR, run.File("startup_floor"), error);
+        if (bare)
+            setenv("STARTUP_FLOOR_BARE", "1", 1);
+        double seconds = 0.0;
+        const bool shown = TimeToFrame(&run, bare ? IsClearedGrey : IsLanguageChoice, &seconds,
+                                       &interval, "startup_floor");
+        unsetenv("STARTUP_FLOOR_BARE");
+        if (!shown) {
+            state.SkipWithError("the floor's frame did not show");
             return;
         }
-        const double read = Now();
-
-        std::vector<std::pair<std::string, CImage>> images;
-        for (const ArchiveEntry* entry : gfx.Entries()) {
-            const std::string name = entry->name;
-            if (!EndsWith(name, ".tga"))
-                continue;
-            IFile* file = gfx.OpenFile(name, FILE_READ);
-            CImage image;
-            const bool decoded = file && TgaRead(file, name, &image, &memory, &log);
-            delete file;
-            if (!decoded) {
-                state.SkipWithError(("cannot decode " + name).c_str());
-                return;
-            }
-            images.emplace_back(name, image);
-            image.pixels = nullptr;
+        state.SetIterationTime(seconds);
+        g_sums[bare ? kBare : kFloor] += seconds;
+        ++g_counts[bare ? kBare : kFloor];
+        const double started = Now() - run.Seconds();
+        double t[6] = {0, 0, 0, 0, 0, 0};
+        if (FILE* in = std::fopen(run.File("floor.txt").c_str(), "r")) {
+            if (std::fscanf(in, "%lf %lf %lf %lf %lf %lf", &t[0], &t[1], &t[2], &t[3], &t[4],
+                            &t[5]) != 6)
+                t[0] = 0;
+            std::fclose(in);
         }
-        const double decoded = Now();
-
-        std::vector<GLuint> names(images.size());
-        glGenTextures(GLsizei(names.size()), names.data());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        for (size_t i = 0; i < images.size(); ++i) {
-            const CImage& image = images[i].second;
-            const GLenum format = image.bytesPerPixel == 4 ? GL_RGBA : GL_RGB;
-            glBindTexture(GL_TEXTURE_2D, names[i]);
-            const bool single =
-                images[i].first == "mousecursor.tga" || images[i].first == "xmasfont.tga";
-            if (single)
-                glTexImage2D(GL_TEXTURE_2D, 0, image.bytesPerPixel, image.width, image.height, 0,
-                             format, GL_UNSIGNED_BYTE, image.pixels);
-            else
-                gluBuild2DMipmaps(GL_TEXTURE_2D, image.bytesPerPixel, image.width, image.height,
-                                  format, GL_UNSIGNED_BYTE, image.pixels);
+        if (t[0] == 0) {
+            state.SkipWithError("the floor wrote no stage times");
+            return;
         }
-        glFinish();
-        const double uploaded = Now();
-        state.SetIterationTime(uploaded - start);
-
-        readSum += read - start;
-        decodeSum += decoded - read;
-        uploadSum += uploaded - decoded;
-        textures = int64_t(images.size());
-        archiveBytes = int64_t(gfxBytes.size() + soundBytes.size());
-
-        glDeleteTextures(GLsizei(names.size()), names.data());
-        for (auto& entry : images) {
-            void* block = entry.second.pixels;
-            memory.Free(&block);
-        }
+        stages[0] += t[0] - started;
+        for (int i = 1; i < 5; ++i)
+            stages[i] += t[i] - t[i - 1];
     }
     const double n = double(state.iterations());
-    state.counters["read_ms"] = readSum / n * 1000.0;
-    state.counters["decode_ms"] = decodeSum / n * 1000.0;
-    state.counters["upload_ms"] = uploadSum / n * 1000.0;
-    state.counters["textures"] = double(textures);
-    state.counters["archive_MB"] = double(archiveBytes) / (1024.0 * 1024.0);
-    g_log = nullptr;
+    const char* names[] = {"to_main_ms", "window_ms", "read_ms", "decode_ms", "upload_ms"};
+    for (int i = 0; i < (bare ? 2 : 5); ++i)
+        state.counters[names[i]] = stages[i] / n * 1000.0;
+    state.counters["grab_ms"] = interval * 1000.0;
 }
+
+void BM_FloorBareWindow(benchmark::State& state) { Floor(state, true); }
+void BM_FloorFirstFrame(benchmark::State& state) { Floor(state, false); }
 
 BENCHMARK(BM_FirstStartToLanguageChoice)
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoredLanguageToIntro)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloorReadArchivesAndUploadEveryTexture)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorBareWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const double floor = Mean(kFloor);
+    if (floor > 0.0) {
+        std::printf("floor: bare window %.1f ms, with archives and first-frame textures %.1f ms\n",
+                    Mean(kBare) * 1000.0, floor * 1000.0);
+        std::printf("first start to the language choice: %.1f ms, %.2f x the floor (goal 1.5)\n",
+                    Mean(kChoice) * 1000.0, Mean(kChoice) / floor);
+        std::printf("stored language to the intro: %.1f ms, %.2f x the floor\n",
+                    Mean(kIntro) * 1000.0, Mean(kIntro) / floor);
+    }
+    return 0;
+}

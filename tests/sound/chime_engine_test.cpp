@@ -100,7 +100,7 @@ TEST_F(ChimeEngineTest, StartsAndShutsDownCleanlyWithASilentDriver) {
 }
 
 TEST_F(ChimeEngineTest, StartUpEndsWithoutAHangWhenNoAudioDriverCanBeHad) {
-    ASSERT_EQ(Run("nonexistent"), 0);
+    ASSERT_EQ(Run("nonexistent"), 1) << "a failed start-up";
     const std::vector<std::string> log = Log();
     ASSERT_GE(Find(log, "CEngine::Init_SoundAPI chime.dll"), 0);
     EXPECT_EQ(Find(log, "CEngine::Init_GfxAPI fixture_gfx.so"), -1) << "start-up ends there";

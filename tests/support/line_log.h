@@ -12,6 +12,7 @@ public:
     __attribute__((format(printf, 2, 3))) void Log(const char* format, ...) override;
     // Off: lines are dropped, as the engine's log drops them.
     void SetEnabled(bool on) override { enabled = on; }
+    bool IsEnabled() const override { return enabled; }
 
     bool Has(const std::string& line) const;
     int Count(const std::string& line) const;
@@ -24,4 +25,5 @@ class CQuietLog : public ILog {
 public:
     __attribute__((format(printf, 2, 3))) void Log(const char*, ...) override {}
     void SetEnabled(bool) override {}
+    bool IsEnabled() const override { return false; }
 };

@@ -36,7 +36,18 @@ bool CProgramProcess::Start(const std::string& program, const fs::path& dir,
                 dup2(fd, 2);
             }
         }
-        setenv("TARNWICK_RECORD", record.c_str(), 1);
+        // The program starts as from a shell, with the standard streams only: whatever it
+        // hands on to programs it starts is then its own.
+        if (close_range(3, ~0u, 0) != 0) {
+            for (int fd = 3; fd < 4096; ++fd)
+                close(fd);
+        }
+        if (options.record)
+            setenv("TARNWICK_RECORD", record.c_str(), 1);
+        else
+            unsetenv("TARNWICK_RECORD");
+        for (const auto& variable : options.environment)
+            setenv(variable.first.c_str(), variable.second.c_str(), 1);
         setenv("SDL_AUDIODRIVER", options.audioDriver.c_str(), 1);
         if (options.audioDriver == "disk")
             setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CProgramProcess {
@@ -16,6 +17,10 @@ public:
         std::string audioDriver = "dummy";
         // Standard output and error go to stderr.txt in the working directory.
         bool captureOutput = true;
+        // False: TARNWICK_RECORD is left unset, so web addresses go to the real opener.
+        bool record = true;
+        // Further variables for the program, name and value.
+        std::vector<std::pair<std::string, std::string>> environment;
     };
 
     CProgramProcess() = default;

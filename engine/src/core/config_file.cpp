@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <istream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -40,9 +42,10 @@ bool CConfigFile::Open(const char* fileName) {
 }
 
 bool CConfigFile::Load() {
-    std::ifstream in(platform::NativePath(m_fileName));
-    if (!in.is_open())
+    std::unique_ptr<std::filebuf> file(platform::OpenFileBuffer(m_fileName, std::ios::in));
+    if (!file)
         return false;
+    std::istream in(file.get());
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

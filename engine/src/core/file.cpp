@@ -57,7 +57,7 @@ CBoundedFileBuf::pos_type CBoundedFileBuf::seekpos(pos_type position,
 }
 
 CFile::CFile()
-    : m_bounded(nullptr), m_stream(&m_file), m_sizeFixed(false), m_size(0), m_baseOffset(0) {}
+    : m_bounded(nullptr), m_stream(nullptr), m_sizeFixed(false), m_size(0), m_baseOffset(0) {}
 
 CFile::~CFile() {
     m_stream.rdbuf(nullptr);
@@ -68,7 +68,7 @@ void CFile::Close() {
     if (!m_stream.good())
         return;
     m_stream.flush();
-    if (!m_file.close())
+    if (!m_file->close())
         m_stream.setstate(std::ios::failbit);
 }
 
@@ -100,8 +100,15 @@ bool CFile::Open(const std::string& path, int mode) {
         m_stream.setstate(std::ios::failbit);
         return false;
     }
-    if (!m_file.open(platform::NativePath(path), flags))
+    if (m_file) {
         m_stream.setstate(std::ios::failbit);
+        return false;
+    }
+    // A folder is no file: it opens for reading here, but every read of it would fail.
+    m_file.reset(platform::OpenFileBuffer(path, flags));
+    if (!m_file)
+        return false;
+    m_stream.rdbuf(m_file.get());
     return m_stream.good();
 }
 
@@ -182,9 +189,9 @@ bool CFile::Write(const void* buffer, int bytes) {
 }
 
 void CFile::LimitTo(int64_t end) {
-    if (m_bounded)
+    if (m_bounded || !m_file)
         return;
-    m_bounded = new CBoundedFileBuf(&m_file, end);
+    m_bounded = new CBoundedFileBuf(m_file.get(), end);
     const std::ios::iostate state = m_stream.rdstate();
     m_stream.rdbuf(m_bounded);
     m_stream.clear(state);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <istream>
+#include <memory>
 #include <streambuf>
 
 // Reads a file only up to a fixed end, so that a member's reads stop at its last byte; positions
@@ -60,7 +61,8 @@ public:
     void LimitTo(int64_t end);
 
 private:
-    std::filebuf m_file;
+    // Opened close-on-exec; none until Open succeeds.
+    std::unique_ptr<std::filebuf> m_file;
     CBoundedFileBuf* m_bounded;
     std::iostream m_stream;
     bool m_sizeFixed;

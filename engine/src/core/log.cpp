@@ -7,18 +7,19 @@
 #include <cstdio>
 #include <cstring>
 
-CLogFile::CLogFile(const char* fileName) {
+CLogFile::CLogFile(const char* fileName) : m_stream(nullptr) {
     std::strncpy(m_fileName, fileName, sizeof(m_fileName) - 1);
     m_fileName[sizeof(m_fileName) - 1] = '\0';
     Open();
 }
 
+CLogFile::~CLogFile() { m_stream.rdbuf(nullptr); }
+
 void CLogFile::Open() {
-    const std::string path = platform::NativePath(m_fileName);
-    m_stream.open(path, std::ios::out | std::ios::trunc);
-    m_stream.close();
-    m_stream.clear();
-    m_stream.open(path, std::ios::out | std::ios::app);
+    m_stream.rdbuf(nullptr);
+    m_buffer.reset(platform::OpenFileBuffer(m_fileName, std::ios::out | std::ios::trunc));
+    m_buffer.reset(platform::OpenFileBuffer(m_fileName, std::ios::out | std::ios::app));
+    m_stream.rdbuf(m_buffer.get());
 }
 
 void CLogFile::WriteLine(const char* text) {

@@ -4,6 +4,8 @@
 #include "log_interface.h"
 
 #include <fstream>
+#include <memory>
+#include <ostream>
 
 class ILogSink {
 public:
@@ -16,12 +18,17 @@ public:
 class CLogFile : public ILogSink {
 public:
     explicit CLogFile(const char* fileName);
+    ~CLogFile() override;
+    CLogFile(const CLogFile&) = delete;
+    CLogFile& operator=(const CLogFile&) = delete;
     void Open();
     void WriteLine(const char* text) override;
 
 private:
     char m_fileName[1024];
-    std::ofstream m_stream;
+    // Opened close-on-exec, so the browser started at exit does not inherit the log.
+    std::unique_ptr<std::filebuf> m_buffer;
+    std::ostream m_stream;
 };
 
 class CLog : public ILog {
@@ -35,7 +42,7 @@ public:
     // A line longer than 1023 characters is cut there.
     void Log(const char* format, ...) override;
     void SetEnabled(bool enabled) override { m_enabled = enabled; }
-    bool IsEnabled() const { return m_enabled; }
+    bool IsEnabled() const override { return m_enabled; }
 
 private:
     bool m_enabled;

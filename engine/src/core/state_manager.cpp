@@ -92,6 +92,8 @@ void CStateManager::ExitState(int slot) {
 void CStateManager::ExitAllStates() {
     for (int slot = 0; slot < MAX_STATES; ++slot)
         ExitState(slot);
+    if (m_allExited)
+        m_allExited();
 }
 
 int CStateManager::FindFreeSlot() {

@@ -7,7 +7,9 @@
 #include "game_module_interface.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 class IEngine;
 
@@ -42,6 +44,10 @@ public:
     // Every state is asked; true when at least one took the key.
     bool QueryEscape();
 
+    // Called once every state has exited, before any new one is entered: whoever keeps a pointer
+    // to a state drops it here.
+    void SetAllExitedHandler(std::function<void()> handler) { m_allExited = std::move(handler); }
+
     void SetLogFlag(bool on) { m_logFlag = on; }
     IEngineState* GetState(int slot) const { return m_slots[slot]; }
 
@@ -50,6 +56,7 @@ private:
     static CreateEngineStateFn s_createState;
 
     IEngineState* m_slots[MAX_STATES];
+    std::function<void()> m_allExited;
     int m_pendingId;
     bool m_pendingExitAll;
     bool m_logFlag;

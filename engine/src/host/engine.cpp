@@ -10,6 +10,7 @@
 #include "sound_interface.h"
 #include "win_main.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -33,6 +34,12 @@ CEngine::CEngine()
     m_log.SetEnabled(g_config.GetBool("log", false));
     m_timer.Update();
     m_fileSystem.MountFileSystem("");
+    // The camera and the text-input receiver belong to states; once those are deleted nothing
+    // may call them.
+    m_states.SetAllExitedHandler([this]() {
+        m_cameraHolder.camera = nullptr;
+        m_textReceiver = nullptr;
+    });
 
     m_language = ReadLanguageFile(&m_fileSystem, kLanguageFile);
 }
@@ -49,21 +56,29 @@ bool CEngine::Create(HWND window, HINSTANCE instance) {
     m_imageLoader->Enumerate();
 
     if (!Init_InputSystem())
-        return false;
+        return Failed("the keyboard and mouse could not be opened");
     if (!Init_SoundAPI())
-        return false;
+        return Failed("the sound plug-in " + g_config.GetString("sounddll", "chime.dll") +
+                      " could not be loaded or started");
     if (!Init_GfxAPI())
-        return false;
-    if (!CStateManager::LoadGame(g_config.GetString("gamedll", "game.dll"), this)) {
+        return Failed("the renderer plug-in " + g_config.GetString("gfxdll", "prism.dll") +
+                      " could not be loaded or could not open the display");
+    const std::string game = g_config.GetString("gamedll", "game.dll");
+    if (!CStateManager::LoadGame(game, this)) {
         m_log.Log("CEngine::Create FAILED Couldn't load game");
-        return false;
+        return Failed("the game module " + game + " could not be loaded or started");
     }
     m_cursor.Init();
     if (!m_states.SwitchState(3, false)) {
         m_log.Log("CEngine::Create FAILED Couldn't set default game state: %d", 3);
-        return false;
+        return Failed("the game's first state (3) could not be entered");
     }
     return true;
+}
+
+bool CEngine::Failed(const std::string& reason) {
+    m_startFailure = reason;
+    return false;
 }
 
 bool CEngine::Init_InputSystem() {
@@ -214,15 +229,24 @@ void CEngine::Quit() { PostMessageA(m_window, WM_CLOSE, 0, 0); }
 
 void CEngine::SetLanguage(int language) {
     m_language = language;
-    IFile* file = m_fileSystem.OpenFile(kLanguageFile, FILE_WRITE_TRUNCATE);
-    if (!file) {
-        m_log.Log("CEngine::SetLanguage FAILED couldn't save language configuration");
-        return;
+    // Written beside the file and renamed over it, so a failed write keeps the old choice.
+    const std::string tempName = std::string(kLanguageFile) + ".tmp";
+    const std::string tempPath = platform::NativePath(".\\" + tempName);
+    IFile* file = m_fileSystem.OpenFile(tempName, FILE_WRITE_TRUNCATE);
+    bool saved = false;
+    if (file) {
+        uint8_t bytes[4];
+        WriteLE32(bytes, (uint32_t)language);
+        saved = file->Write(bytes, 4);
+        m_fileSystem.CloseFile(&file);
+        saved = saved &&
+                std::rename(tempPath.c_str(),
+                            platform::NativePath(std::string(".\\") + kLanguageFile).c_str()) == 0;
+        if (!saved)
+            std::remove(tempPath.c_str());
     }
-    uint8_t bytes[4];
-    WriteLE32(bytes, (uint32_t)language);
-    file->Write(bytes, 4);
-    m_fileSystem.CloseFile(&file);
+    if (!saved)
+        m_log.Log("CEngine::SetLanguage FAILED couldn't save language configuration");
 }
 
 void CEngine::BroadcastMessage(uint32_t mask, int message, void* param) {

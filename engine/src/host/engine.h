@@ -65,6 +65,8 @@ public:
     bool Init_SoundAPI();
     bool Init_GfxAPI();
     std::string GetExitURL() const { return m_exitURL; }
+    // Why Create failed, in words for the person who started the program; empty when it did not.
+    std::string GetStartFailure() const { return m_startFailure; }
 
     void Tick();
     void Activate();
@@ -74,6 +76,8 @@ public:
     bool QueryEscape() { return m_states.QueryEscape(); }
 
 private:
+    bool Failed(const std::string& reason);
+
     HINSTANCE m_instance;
     HWND m_window;
     CDllHandle m_gfxModule;
@@ -95,6 +99,7 @@ private:
     CMouseCursor m_cursor;
     CVarManager m_vars;
     std::string m_exitURL;
+    std::string m_startFailure;
     int m_language;
     bool m_timingLog;
 };

@@ -5,6 +5,8 @@
 #include "config_file.h"
 #include "engine.h"
 
+#include <cstdio>
+
 CConfigFile g_config;
 static CEngine s_engine;
 
@@ -141,12 +143,17 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showC
     (void)commandLine;
     (void)showCommand;
     g_hInstance = instance;
+    // On this system 0 would tell the caller that the program succeeded.
     if (!CheckOSVersion())
-        return 0;
-    if (!CreateMainWindow())
-        return 0;
-    if (!s_engine.Create(g_hWnd, g_hInstance))
-        return 0;
+        return kStartupFailed;
+    if (!CreateMainWindow()) {
+        std::fprintf(stderr, "Tarnwick: start-up failed: the window could not be created\n");
+        return kStartupFailed;
+    }
+    if (!s_engine.Create(g_hWnd, g_hInstance)) {
+        std::fprintf(stderr, "Tarnwick: start-up failed: %s\n", s_engine.GetStartFailure().c_str());
+        return kStartupFailed;
+    }
 
     MSG msg;
     msg.wParam = 0;

@@ -10,7 +10,8 @@ extern bool g_active;
 // Frame time not yet spent on logic steps.
 extern float g_stepAccumulator;
 
-// 0 when start-up fails, else the exit code that WM_QUIT carries.
+// kStartupFailed when start-up fails, else the exit code that WM_QUIT carries.
+const int kStartupFailed = 1;
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 bool CheckOSVersion();
 bool CreateMainWindow();

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ios>
+#include <iosfwd>
 #include <string>
 
 // ---- Types -------------------------------------------------------------------------------------
@@ -314,6 +316,11 @@ namespace platform {
 // separators become slashes and each component that does not exist as written is matched
 // ignoring case. File lookups and opens both go through here, so they always agree.
 PLATFORM_API std::string NativePath(const std::string& windowsPath);
+
+// A stream buffer on the file at a Windows-form path, opened close-on-exec so that no program
+// started later (the browser) inherits it. Modes as std::filebuf::open takes them. Null when
+// the file cannot be opened or is a folder; the caller deletes it, which closes the file.
+PLATFORM_API std::filebuf* OpenFileBuffer(const std::string& windowsPath, std::ios::openmode mode);
 
 // When the environment variable TARNWICK_RECORD names a file, message boxes and opened web
 // addresses are appended to it as lines instead of being shown; tests read them from there.
