@@ -263,12 +263,13 @@ inline std::vector<uint8_t> RawRecord(const std::string& name, const std::string
     return r;
 }
 
+// "hsdefault.dat" with the count and then the bytes, whatever they are.
 inline std::vector<uint8_t> CountedName(int32_t count, const std::string& bytes) {
-    std::vector<uint8_t> file(4);
+    std::string file(4, '\0');
     for (int b = 0; b < 4; ++b)
-        file[size_t(b)] = uint8_t(uint32_t(count) >> (8 * b));
-    file.insert(file.end(), bytes.begin(), bytes.end());
-    return file;
+        file[size_t(b)] = char(uint8_t(uint32_t(count) >> (8 * b)));
+    file += bytes;
+    return std::vector<uint8_t>(file.begin(), file.end());
 }
 
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
