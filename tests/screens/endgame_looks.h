@@ -228,7 +228,8 @@ inline std::vector<CFrame> Burst(CProgramRun* run, double seconds) {
     return frames;
 }
 
-// Types the text and waits until the name line has settled; the frame with the whole name.
+// Types the text and waits until the name line has changed and then stayed the same for a second,
+// so that a program slowed by a loaded machine has drawn the last character; the settled frame.
 inline CFrame TypeName(CProgramRun* run, const CFrame& before, const std::string& utf8) {
     EXPECT_TRUE(CProgramRun::Xdo({"type", "--delay", "60", utf8}));
     CFrame typed;
@@ -236,12 +237,17 @@ inline CFrame TypeName(CProgramRun* run, const CFrame& before, const std::string
         run, 5.0, [&](const CFrame& f) { return f.Difference(before, kEntryNameLeft) > 0.3; },
         &typed))
         << "the typed name did not show";
-    EXPECT_TRUE(PollFor(5.0, [&] {
+    double since = typed.seconds;
+    EXPECT_TRUE(PollFor(10.0, [&] {
         CFrame again;
-        const bool same = run->Grab(&again) && again.Difference(typed, kEntryNameLeft) < 0.1;
-        typed = again;
-        return same;
-    }));
+        if (!run->Grab(&again))
+            return false;
+        if (again.Difference(typed, kEntryNameLeft) > 0.1) {
+            typed = again;
+            since = again.seconds;
+        }
+        return again.seconds - since > 1.0;
+    })) << "the name line did not settle";
     return typed;
 }
 
