@@ -101,7 +101,7 @@ void ExpectPlayField(const CFrame& f) {
     ArchivePicture bkg;
     ASSERT_TRUE(ReadArchivePicture(RUN_DIR "/gfx.bnd", "xmas_bkg.tga", &bkg));
     ASSERT_GE(bkg.bytesPerPixel, 3);
-    const Box sky[] = {kEmptyMiddle, {440, 160, 660, 400}};
+    const Box sky[] = {kEmptyMiddle, kEmptyRight};
     for (const Box& box : sky)
         EXPECT_LT(BackgroundError(f, bkg, box), 6.0) << "the background at " << box.x0;
     for (int k = 0; k < 7; ++k)
@@ -199,6 +199,61 @@ protected:
         const double otherError = BannerError(title, wrong, bkg);
         EXPECT_LT(error, 4.0) << shown << " is not what the bottom of the title shows";
         EXPECT_GT(otherError, error * 3.0) << other << " matches about as well as " << shown;
+    }
+
+    // The cursor as the game state sets it up: 32 pixels with its hot spot in the centre. Moved
+    // against the left edge, where the hot spot stops at x 0, only its right half shows, as
+    // tall as the whole cursor at its resting place.
+    void ExpectCentredCursor(const CFrame& title) {
+        struct Extent {
+            int left = 800, top = 600, right = -1, bottom = -1;
+            int Width() const { return right - left + 1; }
+            int Height() const { return bottom - top + 1; }
+        };
+        CFrame edge;
+        Extent rest, pressed;
+        const bool moved = PollFor(5.0, [&] {
+            EXPECT_TRUE(CProgramRun::Xdo({"mousemove_relative", "--", "-300", "0"}));
+            edge = Grab();
+            rest = pressed = Extent();
+            const auto changed = [&](int x, int y) {
+                return std::abs(edge.R(x, y) - title.R(x, y)) +
+                           std::abs(edge.G(x, y) - title.G(x, y)) +
+                           std::abs(edge.B(x, y) - title.B(x, y)) >=
+                       60;
+            };
+            const auto grow = [](Extent& e, int x, int y) {
+                e.left = std::min(e.left, x);
+                e.right = std::max(e.right, x);
+                e.top = std::min(e.top, y);
+                e.bottom = std::max(e.bottom, y);
+            };
+            for (int y = 0; y < 600; ++y)
+                for (int x = 0; x < 40; ++x)
+                    if (changed(x, y))
+                        grow(pressed, x, y);
+            if (pressed.right < 0)
+                return false;
+            // Only the cursor's own rows: the main menu's markers blink elsewhere meanwhile.
+            for (int y = std::max(0, pressed.top - 4); y <= std::min(599, pressed.bottom + 4); ++y)
+                for (int x = 40; x < 800; ++x)
+                    if (changed(x, y))
+                        grow(rest, x, y);
+            return pressed.left == 0;
+        });
+        ASSERT_TRUE(edge.SavePng(ScreenshotPath(
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            "_cursor_at_left_edge")));
+        ASSERT_TRUE(moved) << "the cursor never reached the left edge";
+        ASSERT_GE(rest.right, 0) << "the cursor's resting place did not change";
+        EXPECT_GT(rest.Width(), 24) << "a 32-pixel cursor";
+        EXPECT_LE(rest.Width(), 33);
+        EXPECT_GT(rest.Height(), 24);
+        EXPECT_LE(rest.Height(), 33);
+        EXPECT_LE(pressed.Width(), 17) << "more than the right half shows at the edge";
+        EXPECT_GE(pressed.Width(), 8);
+        EXPECT_NEAR(pressed.Height(), rest.Height(), 2);
+        EXPECT_NEAR(pressed.top, rest.top, 2) << "the cursor moved sideways only";
     }
 
     CProgramRun run;
@@ -327,6 +382,7 @@ TEST_F(FirstScreensTest, FirstStartChoosesSvenskaThenPlaysTheIntroWithMusicToThe
     EXPECT_LT(firstSound, beforeTitle) << "no sound during the fade-out";
 
     ExpectBanner(frames.back(), "10000_swe.tga", "10000.tga");
+    ExpectCentredCursor(frames.back());
     ExpectExitByEscape();
 }
 
@@ -374,6 +430,8 @@ TEST_F(FirstScreensTest, AStoredLanguageSkipsTheChoiceAndAClickShortensTheHold) 
     EXPECT_LT(rising->Mean(kIntroText), 0.8 * plateau) << "the intro did not rise from dark";
     ExpectBanner(rest.back(), "10000.tga", "10000_swe.tga");
     EXPECT_EQ(run.Bytes("language.dat"), (std::vector<uint8_t>{2, 0, 0, 0}));
+    // The language choice, which set the cursor up on a first start, never ran here.
+    ExpectCentredCursor(rest.back());
     ExpectExitByEscape();
 }
 

@@ -7,9 +7,10 @@ const Box kTitleLine = {100, 85, 700, 125}; // the title line
 const Box kGround = {0, 560, 800, 600};     // the snowy ground of the background
 const Box kIntroText = {100, 240, 700, 345};
 const Box kTopLogo = {150, 12, 650, 68};
-// Clear of the cursor, which rests at x 400, and of the title's pictures: the sky of the play
-// field.
-const Box kEmptyMiddle = {20, 120, 360, 420};
+// Sky of the play field clear of the cursor, the title's pictures, the local table and the main
+// menu, on either side of them.
+const Box kEmptyMiddle = {20, 120, 90, 420};
+const Box kEmptyRight = {710, 160, 790, 400};
 // Where the seven packages and the two launchers stand on the play field.
 const int kPackageX[7] = {130, 220, 309, 400, 490, 579, 669};
 inline Box PackageBox(int k) { return {kPackageX[k] - 30, 505, kPackageX[k] + 30, 565}; }
