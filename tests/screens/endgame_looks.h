@@ -56,13 +56,13 @@ inline int RedPixels(const CFrame& f, const Box& box) {
     int count = 0;
     for (int y = box.y0; y < box.y1; ++y) {
         for (int x = box.x0; x < box.x1; ++x)
-            count += f.R(x, y) > f.G(x, y) + 40 && f.R(x, y) > f.B(x, y) + 30;
+            count += f.R(x, y) > 90 && f.G(x, y) < 70 && f.B(x, y) < 80;
     }
     return count;
 }
 
-// The holly at both ends of the picture and the red band between them; the missiles' green
-// trails on the play field have no band.
+// The holly at both ends of the picture and the dark red band between them: the missiles' green
+// trails on the play field have no band, and the font's orange is too light for it.
 inline bool IsGameOver(const CFrame& f) {
     return GreenPixels(f, kGameOverHolly[0]) > 20 && GreenPixels(f, kGameOverHolly[1]) > 20 &&
            RedPixels(f, kGameOverLetters) > 2000;

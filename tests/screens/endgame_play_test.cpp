@@ -97,9 +97,13 @@ protected:
         EXPECT_TRUE(HoldKey("Return", 5.0, [&] { return run->Grab(&f) && !IsMainMenu(f); }))
             << "Return at the main menu did not start a game";
         EXPECT_TRUE(CProgramRun::Xdo({"mousemove_relative", "--", "0", "-150"}));
+        // Two frames in a row, so that nothing of the play field passes for the picture.
+        int seen = 0;
         const bool over = PollFor(kGameSeconds, [&] {
-            CProgramRun::Xdo({"click", "1"});
-            return run->Grab(&f) && IsGameOver(f);
+            if (seen == 0)
+                CProgramRun::Xdo({"click", "1"});
+            seen = run->Grab(&f) && IsGameOver(f) ? seen + 1 : 0;
+            return seen == 2;
         });
         EXPECT_TRUE(over) << "no game over; log.txt:\n" << run->Log();
         if (!over)
