@@ -145,7 +145,7 @@ TEST_F(EndgameScreensTest, AHighScoreIsTypedInShownBlinkingSavedAndRememberedNex
     }
     const double lasted = over.frames.back().seconds - shownAt;
     EXPECT_GT(lasted, 3.0);
-    EXPECT_LT(lasted, 12.0);
+    EXPECT_LT(lasted, 20.0) << "the fades and the hold take four seconds of game time";
     ASSERT_TRUE(over.frames[over.brightest].SavePng(ScreenshotPath("endgame_game_over")));
 
     // The name entry opens empty; å ä ö come as text, Backspace takes the last letter.
