@@ -3,6 +3,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <cmath>
 #include <cstdio>
@@ -217,4 +218,33 @@ std::string CProgramRun::Log() const {
 
 fs::path ScreenshotPath(const std::string& name) {
     return fs::path(TEST_BINARY_DIR) / "screenshots" / (name + ".png");
+}
+
+bool MapSwedishLetters() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    int first = 0, last = 0;
+    XDisplayKeycodes(display, &first, &last);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(display, KeyCode(first), last - first + 1, &perCode);
+    const KeySym letters[3][2] = {
+        {XK_aring, XK_Aring}, {XK_adiaeresis, XK_Adiaeresis}, {XK_odiaeresis, XK_Odiaeresis}};
+    int placed = 0;
+    // Spare keys, those without any symbol, from the top of the range.
+    for (int code = last; code >= first && placed < 3 && map; --code) {
+        bool spare = true;
+        for (int k = 0; k < perCode; ++k)
+            spare = spare && map[(code - first) * perCode + k] == NoSymbol;
+        if (!spare)
+            continue;
+        KeySym pair[2] = {letters[placed][0], letters[placed][1]};
+        XChangeKeyboardMapping(display, code, 2, pair, 1);
+        ++placed;
+    }
+    if (map)
+        XFree(map);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return placed == 3;
 }

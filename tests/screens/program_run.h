@@ -85,3 +85,8 @@ private:
 
 // Where a test keeps its screenshots for review.
 std::filesystem::path ScreenshotPath(const std::string& name);
+
+// Gives the test's X server keys for å ä ö, with Å Ä Ö on their shifted level, as a Swedish
+// keyboard has them: xdotool then types these letters with real key events, capitals with Shift,
+// instead of remapping a spare key for each one, which a fast client can read back too late.
+bool MapSwedishLetters();
