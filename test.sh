@@ -10,6 +10,8 @@ jobs=$(nproc)
 # No display, no sound card: every window test starts its own X server, sound is silent.
 export SDL_VIDEODRIVER=x11
 export SDL_AUDIODRIVER=dummy
+# The tests type UTF-8 text through xdotool, which needs a UTF-8 locale to read it.
+export LC_ALL=C.UTF-8
 export TARNWICK_RECORD=${TARNWICK_RECORD:-$(mktemp -t tarnwick-record.XXXXXX)}
 unset DISPLAY
 
