@@ -140,19 +140,24 @@ void CGui_EnterHighscore::OnChar(UINT message, WPARAM wParam, LPARAM lParam) {
         AddChar(uint8_t(wParam & 0xFF));
 }
 
-void CGui_EnterHighscore::AddChar(uint8_t code) {
+bool TypeNameChar(std::string& name, bool& firstKeyClears, uint8_t code) {
     if (code == kApostrophe || code == kDoubleQuote)
-        return;
+        return false;
     if (firstKeyClears && code != kReturn && code != kEscape) {
         name.clear();
         firstKeyClears = false;
     }
     if (int(name.size()) < g_highscore.GetMaxNameLength() &&
-        ((code >= 32 && code <= 127) || IsAcceptedLetter(code)))
+        ((code >= 32 && code <= 127) || CGui_EnterHighscore::IsAcceptedLetter(code)))
         name.push_back(char(code));
     if (!name.empty() && code == kBackspace)
         name.pop_back();
-    Relayout();
+    return true;
+}
+
+void CGui_EnterHighscore::AddChar(uint8_t code) {
+    if (TypeNameChar(name, firstKeyClears, code))
+        Relayout();
 }
 
 void CGui_EnterHighscore::Commit() {

@@ -31,12 +31,6 @@ constexpr float kNoticeSeconds = 3.0f;
 // The list rows the server gives; the player's own row comes after them.
 constexpr int kServerRows = ONLINE_ROWS - 1;
 
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kReturn = 13;
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kDoubleQuote = 34;
-constexpr uint8_t kApostrophe = 39;
-
 enum OnlineButton : int { BUTTON_VIEW_LIST = 0, BUTTON_MAIN_MENU = 1 };
 
 int TextX(const char* text, int size) {
@@ -139,18 +133,8 @@ void CGui_OnlineHighscore::OnChar(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CGui_OnlineHighscore::AddChar(uint8_t code) {
-    if (code == kApostrophe || code == kDoubleQuote)
-        return;
-    if (firstKeyClears && code != kReturn && code != kEscape) {
-        onlineName.clear();
-        firstKeyClears = false;
-    }
-    if (int(onlineName.size()) < g_highscore.GetMaxNameLength() &&
-        ((code >= 32 && code <= 127) || CGui_EnterHighscore::IsAcceptedLetter(code)))
-        onlineName.push_back(char(code));
-    if (!onlineName.empty() && code == kBackspace)
-        onlineName.pop_back();
-    Relayout();
+    if (TypeNameChar(onlineName, firstKeyClears, code))
+        Relayout();
 }
 
 void CGui_OnlineHighscore::Relayout() {
