@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kFontBaseSize = 50;
 constexpr float kBlinkSeconds = 0.5f;
 
 constexpr uint8_t kBackspace = 8;
@@ -30,16 +29,6 @@ constexpr uint8_t kApostrophe = 39;
 void LogLine(const char* line) {
     if (g_log)
         g_log->Log("%s", line);
-}
-
-// The left x of a line measured at the size it is drawn at.
-int LineX(const ScreenLine& line) {
-    if (!g_font)
-        return CentredTextX(line.text);
-    g_font->SetSize(line.size, line.size);
-    const int x = CentredTextX(line.text);
-    g_font->SetSize(kFontBaseSize, kFontBaseSize);
-    return x;
 }
 
 } // namespace
@@ -65,8 +54,8 @@ bool CGui_EnterHighscore::Init() {
     name.reserve(size_t(g_highscore.GetMaxNameLength()));
     title = &LanguageText(g_enterHighscoreLines, ENTER_HIGHSCORE_TITLE);
     hint = &LanguageText(g_enterHighscoreLines, ENTER_HIGHSCORE_HINT);
-    titleX = LineX(*title);
-    hintX = LineX(*hint);
+    titleX = CentredTextX(title->text, title->size);
+    hintX = CentredTextX(hint->text, hint->size);
     DefaultName_LoadToFile();
     Relayout();
     return true;
@@ -111,7 +100,7 @@ void CGui_EnterHighscore::Render() {
     g_font->DrawString(name.c_str(), nameX, ENTER_HIGHSCORE_NAME_TOP);
     g_font->SetSize(hint->size, hint->size);
     g_font->DrawString(hint->text, hintX, hint->top);
-    g_font->SetSize(kFontBaseSize, kFontBaseSize);
+    g_font->SetSize(SCREEN_FONT_SIZE, SCREEN_FONT_SIZE);
     g_font->DrawEnd();
     if (cursorOn)
         cursor.Draw();

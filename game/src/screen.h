@@ -51,5 +51,11 @@ public:
 // display's width; integer division truncates toward zero.
 int CentredTextX(const char* text);
 
+// The size g_font is kept at between the lines drawn at sizes of their own.
+constexpr int SCREEN_FONT_SIZE = 50;
+
+// CentredTextX of a text drawn at size; g_font is back at SCREEN_FONT_SIZE afterwards.
+int CentredTextX(const char* text, int size);
+
 // The press that skips or closes a screen: mouse button 0 or 1, Space, Return or keypad Enter.
 bool CommonPress();
