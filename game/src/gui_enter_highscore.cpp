@@ -6,7 +6,6 @@
 #include "file_save.h"
 #include "font_interface.h"
 #include "game_globals.h"
-#include "game_keys.h"
 #include "game_messages.h"
 #include "gfx_interface.h"
 #include "highscore.h"
@@ -110,9 +109,7 @@ void CGui_EnterHighscore::Update(ActionBuffer* actions, float step) {
     (void)actions;
     if (!shown)
         return;
-    // Space is a character of the name here, so this is not the common press.
-    if (g_input->MouseButtonPressed(0) || g_input->MouseButtonPressed(1) ||
-        g_input->KeyPressed(KEY_NUMPAD_ENTER) || g_input->KeyPressed(KEY_RETURN)) {
+    if (NameDonePress()) {
         Commit();
         return;
     }

@@ -153,8 +153,7 @@ void CGui_OnlineHighscore::Update(ActionBuffer* actions, float step) {
     if (!shown)
         return;
     if (nameEntry) {
-        if (g_input->MouseButtonPressed(0) || g_input->MouseButtonPressed(1) ||
-            g_input->KeyPressed(KEY_NUMPAD_ENTER) || g_input->KeyPressed(KEY_RETURN))
+        if (NameDonePress())
             nameEntry = false;
         return;
     }

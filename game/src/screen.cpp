@@ -50,3 +50,8 @@ bool CommonPress() {
            g_input->KeyPressed(KEY_SPACE) || g_input->KeyPressed(KEY_NUMPAD_ENTER) ||
            g_input->KeyPressed(KEY_RETURN);
 }
+
+bool NameDonePress() {
+    return g_input->MouseButtonPressed(0) || g_input->MouseButtonPressed(1) ||
+           g_input->KeyPressed(KEY_NUMPAD_ENTER) || g_input->KeyPressed(KEY_RETURN);
+}

@@ -59,3 +59,7 @@ int CentredTextX(const char* text, int size);
 
 // The press that skips or closes a screen: mouse button 0 or 1, Space, Return or keypad Enter.
 bool CommonPress();
+
+// The press that ends typing a name: the common press but Space, which a name takes as a
+// character.
+bool NameDonePress();
