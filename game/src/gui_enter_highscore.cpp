@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr float kBlinkSeconds = 0.5f;
-
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kReturn = 13;
 constexpr uint8_t kEscape = 27;
@@ -113,11 +111,7 @@ void CGui_EnterHighscore::Update(ActionBuffer* actions, float step) {
         Commit();
         return;
     }
-    blinkTimer += step;
-    if (blinkTimer > kBlinkSeconds) {
-        cursorOn = cursorOn ? 0 : 1;
-        blinkTimer -= kBlinkSeconds;
-    }
+    Blink(blinkTimer, cursorOn, step);
 }
 
 void CGui_EnterHighscore::OnChar(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -51,6 +51,17 @@ public:
 // display's width; integer division truncates toward zero.
 int CentredTextX(const char* text);
 
+// The one blink of the screens: on flips each time the timer passes half a second, and the
+// timer keeps what is over.
+template <class Flag> void Blink(float& timer, Flag& on, float step) {
+    constexpr float kHalfSecond = 0.5f;
+    timer += step;
+    if (timer > kHalfSecond) {
+        on = on ? Flag(0) : Flag(1);
+        timer -= kHalfSecond;
+    }
+}
+
 // The size g_font is kept at between the lines drawn at sizes of their own.
 constexpr int SCREEN_FONT_SIZE = 50;
 
