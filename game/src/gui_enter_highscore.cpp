@@ -6,7 +6,6 @@
 #include "file_save.h"
 #include "font_interface.h"
 #include "game_globals.h"
-#include "game_keys.h"
 #include "game_messages.h"
 #include "gfx_interface.h"
 #include "highscore.h"
@@ -18,9 +17,6 @@
 
 namespace {
 
-constexpr int kFontBaseSize = 50;
-constexpr float kBlinkSeconds = 0.5f;
-
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kReturn = 13;
 constexpr uint8_t kEscape = 27;
@@ -30,16 +26,6 @@ constexpr uint8_t kApostrophe = 39;
 void LogLine(const char* line) {
     if (g_log)
         g_log->Log("%s", line);
-}
-
-// The left x of a line measured at the size it is drawn at.
-int LineX(const ScreenLine& line) {
-    if (!g_font)
-        return CentredTextX(line.text);
-    g_font->SetSize(line.size, line.size);
-    const int x = CentredTextX(line.text);
-    g_font->SetSize(kFontBaseSize, kFontBaseSize);
-    return x;
 }
 
 } // namespace
@@ -65,8 +51,8 @@ bool CGui_EnterHighscore::Init() {
     name.reserve(size_t(g_highscore.GetMaxNameLength()));
     title = &LanguageText(g_enterHighscoreLines, ENTER_HIGHSCORE_TITLE);
     hint = &LanguageText(g_enterHighscoreLines, ENTER_HIGHSCORE_HINT);
-    titleX = LineX(*title);
-    hintX = LineX(*hint);
+    titleX = CentredTextX(title->text, title->size);
+    hintX = CentredTextX(hint->text, hint->size);
     DefaultName_LoadToFile();
     Relayout();
     return true;
@@ -111,7 +97,7 @@ void CGui_EnterHighscore::Render() {
     g_font->DrawString(name.c_str(), nameX, ENTER_HIGHSCORE_NAME_TOP);
     g_font->SetSize(hint->size, hint->size);
     g_font->DrawString(hint->text, hintX, hint->top);
-    g_font->SetSize(kFontBaseSize, kFontBaseSize);
+    g_font->SetSize(SCREEN_FONT_SIZE, SCREEN_FONT_SIZE);
     g_font->DrawEnd();
     if (cursorOn)
         cursor.Draw();
@@ -121,17 +107,11 @@ void CGui_EnterHighscore::Update(ActionBuffer* actions, float step) {
     (void)actions;
     if (!shown)
         return;
-    // Space is a character of the name here, so this is not the common press.
-    if (g_input->MouseButtonPressed(0) || g_input->MouseButtonPressed(1) ||
-        g_input->KeyPressed(KEY_NUMPAD_ENTER) || g_input->KeyPressed(KEY_RETURN)) {
+    if (NameDonePress()) {
         Commit();
         return;
     }
-    blinkTimer += step;
-    if (blinkTimer > kBlinkSeconds) {
-        cursorOn = cursorOn ? 0 : 1;
-        blinkTimer -= kBlinkSeconds;
-    }
+    Blink(blinkTimer, cursorOn, step);
 }
 
 void CGui_EnterHighscore::OnChar(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -140,19 +120,24 @@ void CGui_EnterHighscore::OnChar(UINT message, WPARAM wParam, LPARAM lParam) {
         AddChar(uint8_t(wParam & 0xFF));
 }
 
-void CGui_EnterHighscore::AddChar(uint8_t code) {
+bool TypeNameChar(std::string& name, bool& firstKeyClears, uint8_t code) {
     if (code == kApostrophe || code == kDoubleQuote)
-        return;
+        return false;
     if (firstKeyClears && code != kReturn && code != kEscape) {
         name.clear();
         firstKeyClears = false;
     }
     if (int(name.size()) < g_highscore.GetMaxNameLength() &&
-        ((code >= 32 && code <= 127) || IsAcceptedLetter(code)))
+        ((code >= 32 && code <= 127) || CGui_EnterHighscore::IsAcceptedLetter(code)))
         name.push_back(char(code));
     if (!name.empty() && code == kBackspace)
         name.pop_back();
-    Relayout();
+    return true;
+}
+
+void CGui_EnterHighscore::AddChar(uint8_t code) {
+    if (TypeNameChar(name, firstKeyClears, code))
+        Relayout();
 }
 
 void CGui_EnterHighscore::Commit() {

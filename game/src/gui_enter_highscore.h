@@ -13,6 +13,11 @@
 constexpr const char* DEFAULT_NAME_FILE = "hsdefault.dat";
 constexpr int DEFAULT_NAME_MAX_COUNT = 20;
 
+// One typed character applied to a name, by the rules both name entries share: the first key
+// but Return and Escape empties the proposal, and Backspace takes the last character back.
+// False for ' and ", which are ignored and leave the layout as it is.
+bool TypeNameChar(std::string& name, bool& firstKeyClears, uint8_t code);
+
 class CGui_EnterHighscore : public CScreen {
 public:
     CGui_EnterHighscore();

@@ -10,12 +10,6 @@
 
 #include <cstdio>
 
-namespace {
-
-constexpr float kBlinkSeconds = 0.5f;
-
-} // namespace
-
 CGui_Highscore::CGui_Highscore() {}
 
 CGui_Highscore::~CGui_Highscore() {}
@@ -74,9 +68,5 @@ void CGui_Highscore::Update(ActionBuffer* actions, float step) {
     (void)actions;
     if (!shown)
         return;
-    blinkTimer += step;
-    if (blinkTimer > kBlinkSeconds) {
-        blinkOn = blinkOn ? 0 : 1;
-        blinkTimer -= kBlinkSeconds;
-    }
+    Blink(blinkTimer, blinkOn, step);
 }

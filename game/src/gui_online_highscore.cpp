@@ -25,28 +25,12 @@ const OnlineRequests g_onlineClient = {OnlineHighscore_Init, OnlineHighscore_Sub
 
 namespace {
 
-constexpr int kFontBaseSize = 50;
 constexpr float kWaitBeforeUpload = 0.5f;
 constexpr float kNoticeSeconds = 3.0f;
 // The list rows the server gives; the player's own row comes after them.
 constexpr int kServerRows = ONLINE_ROWS - 1;
 
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kReturn = 13;
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kDoubleQuote = 34;
-constexpr uint8_t kApostrophe = 39;
-
 enum OnlineButton : int { BUTTON_VIEW_LIST = 0, BUTTON_MAIN_MENU = 1 };
-
-int TextX(const char* text, int size) {
-    if (!g_font || !text)
-        return CentredTextX(text);
-    g_font->SetSize(size, size);
-    const int x = CentredTextX(text);
-    g_font->SetSize(kFontBaseSize, kFontBaseSize);
-    return x;
-}
 
 // A name into a row's field, cut to fit with its NUL.
 void CopyName(char (&out)[ONLINE_NAME_SIZE], const char* name) {
@@ -86,9 +70,9 @@ bool CGui_OnlineHighscore::Init() {
     title = &LanguageText(g_onlineHighscoreLines, ONLINE_TITLE);
     hint = &LanguageText(g_onlineHighscoreLines, ONLINE_HINT);
     heading = &LanguageText(g_onlineHighscoreLines, ONLINE_POSITION_HEADING);
-    titleX = TextX(title->text, title->size);
-    hintX = TextX(hint->text, hint->size);
-    headingX = TextX(heading->text, heading->size);
+    titleX = CentredTextX(title->text, title->size);
+    hintX = CentredTextX(hint->text, hint->size);
+    headingX = CentredTextX(heading->text, heading->size);
     // Typing then never allocates.
     onlineName.reserve(size_t(HIGHSCORE_MAX_NAME_LENGTH) + 2);
     Relayout();
@@ -139,18 +123,8 @@ void CGui_OnlineHighscore::OnChar(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CGui_OnlineHighscore::AddChar(uint8_t code) {
-    if (code == kApostrophe || code == kDoubleQuote)
-        return;
-    if (firstKeyClears && code != kReturn && code != kEscape) {
-        onlineName.clear();
-        firstKeyClears = false;
-    }
-    if (int(onlineName.size()) < g_highscore.GetMaxNameLength() &&
-        ((code >= 32 && code <= 127) || CGui_EnterHighscore::IsAcceptedLetter(code)))
-        onlineName.push_back(char(code));
-    if (!onlineName.empty() && code == kBackspace)
-        onlineName.pop_back();
-    Relayout();
+    if (TypeNameChar(onlineName, firstKeyClears, code))
+        Relayout();
 }
 
 void CGui_OnlineHighscore::Relayout() {
@@ -165,8 +139,8 @@ void CGui_OnlineHighscore::SetStatus(int code) {
     const StatusTexts& texts = LanguageText(g_onlineStatusTexts, index);
     statusLine1 = texts.line1;
     statusLine2 = texts.line2;
-    statusLine1X = TextX(statusLine1, kFontBaseSize);
-    statusLine2X = TextX(statusLine2, ONLINE_STATUS_LINE2_SIZE);
+    statusLine1X = CentredTextX(statusLine1, SCREEN_FONT_SIZE);
+    statusLine2X = CentredTextX(statusLine2, ONLINE_STATUS_LINE2_SIZE);
     const bool heading = code == ONLINE_UPLOADED || code == ONLINE_POSITION;
     statusShown = heading ? 0 : 1;
     if (code != ONLINE_WAITING && code != ONLINE_UPLOADING && code != ONLINE_NOTHING_TO_UPLOAD)
@@ -179,8 +153,7 @@ void CGui_OnlineHighscore::Update(ActionBuffer* actions, float step) {
     if (!shown)
         return;
     if (nameEntry) {
-        if (g_input->MouseButtonPressed(0) || g_input->MouseButtonPressed(1) ||
-            g_input->KeyPressed(KEY_NUMPAD_ENTER) || g_input->KeyPressed(KEY_RETURN))
+        if (NameDonePress())
             nameEntry = false;
         return;
     }
@@ -246,12 +219,12 @@ void CGui_OnlineHighscore::Upload() {
         if (OnlineHighscore_FindErrorText(m_reply, swedish ? "ERROR_SWE1" : "ERROR_ENG1",
                                           errorText1)) {
             statusLine1 = errorText1;
-            statusLine1X = TextX(statusLine1, kFontBaseSize);
+            statusLine1X = CentredTextX(statusLine1, SCREEN_FONT_SIZE);
         }
         if (OnlineHighscore_FindErrorText(m_reply, swedish ? "ERROR_SWE2" : "ERROR_ENG2",
                                           errorText2)) {
             statusLine2 = errorText2;
-            statusLine2X = TextX(statusLine2, ONLINE_STATUS_LINE2_SIZE);
+            statusLine2X = CentredTextX(statusLine2, ONLINE_STATUS_LINE2_SIZE);
         }
         return;
     }
@@ -344,7 +317,7 @@ void CGui_OnlineHighscore::Render() {
         g_font->DrawString(onlineName.c_str(), nameX, ONLINE_NAME_TOP);
         g_font->SetSize(hint->size, hint->size);
         g_font->DrawString(hint->text, hintX, hint->top);
-        g_font->SetSize(kFontBaseSize, kFontBaseSize);
+        g_font->SetSize(SCREEN_FONT_SIZE, SCREEN_FONT_SIZE);
         g_font->DrawEnd();
         if (blinkOn)
             cursor.Draw();
@@ -356,12 +329,12 @@ void CGui_OnlineHighscore::Render() {
         if (statusLine2) {
             g_font->SetSize(ONLINE_STATUS_LINE2_SIZE, ONLINE_STATUS_LINE2_SIZE);
             g_font->DrawString(statusLine2, statusLine2X, ONLINE_STATUS_LINE2_TOP);
-            g_font->SetSize(kFontBaseSize, kFontBaseSize);
+            g_font->SetSize(SCREEN_FONT_SIZE, SCREEN_FONT_SIZE);
         }
     } else {
         g_font->SetSize(heading->size, heading->size);
         g_font->DrawString(heading->text, headingX, heading->top);
-        g_font->SetSize(kFontBaseSize, kFontBaseSize);
+        g_font->SetSize(SCREEN_FONT_SIZE, SCREEN_FONT_SIZE);
     }
     if (buttons)
         menu.DrawItems();

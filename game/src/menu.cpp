@@ -18,7 +18,6 @@ namespace {
 constexpr float kBandHalfHeight = 25.0f;
 // The mouse must travel further than this to end keyboard mode.
 constexpr float kKeyboardModeSlack = 10.0f;
-constexpr float kBlinkPeriod = 0.5f;
 
 const float kNoPosition[3] = {0.0f, 0.0f, 0.0f};
 
@@ -103,13 +102,7 @@ bool CMenu::Steer() {
            g_input->KeyPressed(KEY_RETURN);
 }
 
-void CMenu::Blink(float step) {
-    m_blinkTimer += step;
-    if (m_blinkTimer > kBlinkPeriod) {
-        m_markersVisible = !m_markersVisible;
-        m_blinkTimer -= kBlinkPeriod;
-    }
-}
+void CMenu::Blink(float step) { ::Blink(m_blinkTimer, m_markersVisible, step); }
 
 bool CMenu::Update(float step) {
     if (Steer())

@@ -36,8 +36,22 @@ int CentredTextX(const char* text) {
     return (800 - (g_font && text ? g_font->GetTextWidth(text) : 0)) / 2;
 }
 
+int CentredTextX(const char* text, int size) {
+    if (!g_font || !text)
+        return CentredTextX(text);
+    g_font->SetSize(size, size);
+    const int x = CentredTextX(text);
+    g_font->SetSize(SCREEN_FONT_SIZE, SCREEN_FONT_SIZE);
+    return x;
+}
+
 bool CommonPress() {
     return g_input->MouseButtonPressed(0) || g_input->MouseButtonPressed(1) ||
            g_input->KeyPressed(KEY_SPACE) || g_input->KeyPressed(KEY_NUMPAD_ENTER) ||
            g_input->KeyPressed(KEY_RETURN);
+}
+
+bool NameDonePress() {
+    return g_input->MouseButtonPressed(0) || g_input->MouseButtonPressed(1) ||
+           g_input->KeyPressed(KEY_NUMPAD_ENTER) || g_input->KeyPressed(KEY_RETURN);
 }

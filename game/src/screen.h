@@ -51,5 +51,26 @@ public:
 // display's width; integer division truncates toward zero.
 int CentredTextX(const char* text);
 
+// The one blink of the screens: on flips each time the timer passes half a second, and the
+// timer keeps what is over.
+template <class Flag> void Blink(float& timer, Flag& on, float step) {
+    constexpr float kHalfSecond = 0.5f;
+    timer += step;
+    if (timer > kHalfSecond) {
+        on = on ? Flag(0) : Flag(1);
+        timer -= kHalfSecond;
+    }
+}
+
+// The size g_font is kept at between the lines drawn at sizes of their own.
+constexpr int SCREEN_FONT_SIZE = 50;
+
+// CentredTextX of a text drawn at size; g_font is back at SCREEN_FONT_SIZE afterwards.
+int CentredTextX(const char* text, int size);
+
 // The press that skips or closes a screen: mouse button 0 or 1, Space, Return or keypad Enter.
 bool CommonPress();
+
+// The press that ends typing a name: the common press but Space, which a name takes as a
+// character.
+bool NameDonePress();

@@ -98,6 +98,15 @@ void CTestImages::Add(const std::string& name, int width, int height, std::vecto
     m_pictures.push_back({name, {width, height, std::move(rgba)}});
 }
 
+void UseTestServices(CTestEngine* engine, IGfxAPI* gfx, IInput* input) {
+    ResetGameGlobals();
+    g_engine = engine;
+    g_gfx = gfx;
+    g_input = input;
+    g_cursor = &engine->cursor;
+    g_log = &engine->log;
+}
+
 void ResetGameGlobals() {
     g_engine = nullptr;
     g_cameraHolder = nullptr;

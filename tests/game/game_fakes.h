@@ -218,3 +218,7 @@ public:
 // Clears every game module global and puts the play objects' module-wide values back, so each
 // test starts as the module does when loaded.
 void ResetGameGlobals();
+
+// The globals cleared, then the engine with its cursor and log, the renderer and the input
+// pointed at a test's own.
+void UseTestServices(CTestEngine* engine, IGfxAPI* gfx, IInput* input);

@@ -41,12 +41,7 @@ protected:
     static constexpr float kStep = 1.0f / 150.0f;
 
     void SetUp() override {
-        ResetGameGlobals();
-        g_engine = &engine;
-        g_gfx = &gfx;
-        g_input = &input;
-        g_cursor = &engine.cursor;
-        g_log = &engine.log;
+        UseTestServices(&engine, &gfx, &input);
         g_sound = &engine.sound;
         g_cameraHolder = &engine.cameraHolder;
         state.reset(new CEngineState_Game());

@@ -18,12 +18,7 @@ constexpr float kStep = 1.0f / 150.0f;
 class PlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetGameGlobals();
-        g_engine = &engine;
-        g_gfx = &gfx;
-        g_input = &input;
-        g_cursor = &engine.cursor;
-        g_log = &engine.log;
+        UseTestServices(&engine, &gfx, &input);
         RandomSeed(1234);
     }
     void TearDown() override { ResetGameGlobals(); }

@@ -10,33 +10,40 @@
 
 #include <cstring>
 
-bool ReadArchivePicture(const std::string& archive, const std::string& member,
-                        ArchivePicture* picture) {
+bool ReadArchiveMember(const std::string& archive, const std::string& member,
+                       const std::function<bool(IFile* file, ILog* log)>& read) {
     CQuietLog log;
     ILog* previous = g_log;
     g_log = &log;
-    bool read = false;
+    bool done = false;
     {
         CFileSystemZip files;
         files.Mount(archive);
         IFile* file = files.OpenFile(member, FILE_READ);
         if (file) {
-            CMemoryService memory;
-            CImage image;
-            if (TgaRead(file, member, &image, &memory, &log)) {
-                picture->width = image.width;
-                picture->height = image.height;
-                picture->bytesPerPixel = image.bytesPerPixel;
-                const size_t bytes = size_t(image.width) * image.height * image.bytesPerPixel;
-                picture->pixels.assign(image.pixels, image.pixels + bytes);
-                void* block = image.pixels;
-                memory.Free(&block);
-                image.pixels = nullptr;
-                read = true;
-            }
+            done = read(file, &log);
             delete file;
         }
     }
     g_log = previous;
-    return read;
+    return done;
+}
+
+bool ReadArchivePicture(const std::string& archive, const std::string& member,
+                        ArchivePicture* picture) {
+    return ReadArchiveMember(archive, member, [&](IFile* file, ILog* log) {
+        CMemoryService memory;
+        CImage image;
+        if (!TgaRead(file, member, &image, &memory, log))
+            return false;
+        picture->width = image.width;
+        picture->height = image.height;
+        picture->bytesPerPixel = image.bytesPerPixel;
+        const size_t bytes = size_t(image.width) * image.height * image.bytesPerPixel;
+        picture->pixels.assign(image.pixels, image.pixels + bytes);
+        void* block = image.pixels;
+        memory.Free(&block);
+        image.pixels = nullptr;
+        return true;
+    });
 }

@@ -4,6 +4,7 @@
 // row blinking, "hs.dat" byte for byte, EXIT, and a second start with the remembered name; a score
 // that does not enter; the same road in Swedish. Screenshots are kept under screenshots/.
 #include "endgame_looks.h"
+#include "program_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kStartSeconds = 20.0;
 constexpr double kGameSeconds = 150.0;
 
 // The table with the title layer and the main menu over the play field.
@@ -53,39 +53,16 @@ int NewEntryIndex(const std::vector<uint8_t>& file) {
 
 class EndgamePlayTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const std::vector<std::string> missing = CProgramRun::MissingPieces();
-        std::string list;
-        for (const std::string& piece : missing)
-            list += " " + piece;
-        ASSERT_TRUE(missing.empty()) << "the run folder " RUN_DIR " lacks:" << list;
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(AssertRunFolderWhole()); }
 
     static std::unique_ptr<CProgramRun> NewRun(int language) {
         auto run = std::make_unique<CProgramRun>();
-        const char bytes[4] = {char(language), 0, 0, 0};
-        std::ofstream(run->File("language.dat"), std::ios::binary).write(bytes, 4);
+        WriteLanguage(run.get(), language);
         return run;
     }
 
     static void LaunchToMainMenu(CProgramRun* run) {
-        ASSERT_TRUE(MapSwedishLetters());
-        ASSERT_TRUE(run->Start());
-        ASSERT_TRUE(run->FindWindow(kStartSeconds)) << "no window; log.txt:\n" << run->Log();
-        CFrame f;
-        // Space once while the intro's logo holds: the fade-out that follows outlasts the press,
-        // which at the main menu would choose PLAY.
-        bool skipped = false;
-        ASSERT_TRUE(PollFor(kStartSeconds,
-                            [&] {
-                                if (!run->Grab(&f))
-                                    return false;
-                                if (!skipped && IsIntro(f) && f.Mean(kIntroText) > 40.0)
-                                    skipped = CProgramRun::Xdo({"key", "space"});
-                                return IsMainMenu(f);
-                            }))
-            << "the main menu did not show; log.txt:\n"
-            << run->Log();
+        ASSERT_NO_FATAL_FAILURE(LaunchPastIntro(run, IsMainMenu, "main menu"));
     }
 
     // PLAY with Return, then a click every moment: the rockets fly toward the sky, and once both

@@ -5,6 +5,7 @@
 // a high score, the same in Swedish, and bad list and name files. Screenshots are kept under
 // screenshots/.
 #include "endgame_looks.h"
+#include "program_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +22,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kStartSeconds = 20.0;
-
 // Without the game state the table stands alone under the title layer.
 bool IsTable(const CFrame& f) { return HasTableRows(f); }
 
 class EndgameScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::vector<std::string> missing = CProgramRun::MissingPieces();
-        std::string list;
-        for (const std::string& piece : missing)
-            list += " " + piece;
-        ASSERT_TRUE(missing.empty()) << "the run folder " RUN_DIR " lacks:" << list;
+        ASSERT_NO_FATAL_FAILURE(AssertRunFolderWhole());
         ASSERT_TRUE(fs::exists(ENDGAME_DRIVER)) << ENDGAME_DRIVER;
     }
 
@@ -48,30 +43,13 @@ protected:
         if (at != std::string::npos)
             config.replace(at, std::strlen("gamedll=glimmerfrost.so"), "gamedll=endgame_driver.so");
         std::ofstream(run->File("config.dat"), std::ios::binary) << config;
-        const char bytes[4] = {char(language), 0, 0, 0};
-        std::ofstream(run->File("language.dat"), std::ios::binary).write(bytes, 4);
+        WriteLanguage(run.get(), language);
         return run;
     }
 
     // Started and skipped through the intro to the table at the main menu.
     void LaunchToTable(CProgramRun* run) {
-        ASSERT_TRUE(MapSwedishLetters());
-        ASSERT_TRUE(run->Start());
-        ASSERT_TRUE(run->FindWindow(kStartSeconds)) << "no window; log.txt:\n" << run->Log();
-        CFrame f;
-        // Space once while the intro's logo holds: the fade-out that follows outlasts the press,
-        // which at the main menu would choose PLAY.
-        bool skipped = false;
-        ASSERT_TRUE(PollFor(kStartSeconds,
-                            [&] {
-                                if (!run->Grab(&f))
-                                    return false;
-                                if (!skipped && IsIntro(f) && f.Mean(kIntroText) > 40.0)
-                                    skipped = CProgramRun::Xdo({"key", "space"});
-                                return IsTable(f);
-                            }))
-            << "the table did not show; log.txt:\n"
-            << run->Log();
+        ASSERT_NO_FATAL_FAILURE(LaunchPastIntro(run, IsTable, "table"));
     }
 
     // Waits for a frame that passes the test; every frame seen goes to *seen when given.

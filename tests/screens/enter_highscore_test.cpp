@@ -40,20 +40,8 @@ std::string DefaultNameFile(int32_t n, const std::string& bytes) {
 
 std::string Ann() { return DefaultNameFile(4, std::string("Ann\0", 4)); }
 
-class EnterHighscoreTest : public ScreenTest {
+class EnterHighscoreTest : public HighscoreScreenTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        g_fileSystem = &engine.files;
-        g_highscore = CHighscore();
-        g_highscore.Init("hs.dat");
-    }
-
-    void TearDown() override {
-        g_highscore = CHighscore();
-        ScreenTest::TearDown();
-    }
-
     void WriteDefaultName(const std::string& bytes) { WriteWholeFile(DEFAULT_NAME_FILE, bytes); }
 
     // A game of this score ended in this level (counted from 0), then the screen is shown.
@@ -165,8 +153,7 @@ TEST_F(EnterHighscoreTest, TypedSequencesLeaveTheirNames) {
     for (const Case& c : cases) {
         WriteDefaultName(Ann());
         fs::remove("hs.dat");
-        g_highscore = CHighscore();
-        g_highscore.Init("hs.dat");
+        FreshList();
         CGui_EnterHighscore screen;
         ASSERT_TRUE(screen.Init());
         Show(&screen, 20000, 4);
@@ -252,8 +239,7 @@ TEST_F(EnterHighscoreTest, ItStoresTheScoreAndTheLastLevelBegunCountedFromOne) {
     };
     for (const Case& c : cases) {
         fs::remove("hs.dat");
-        g_highscore = CHighscore();
-        g_highscore.Init("hs.dat");
+        FreshList();
         CGui_EnterHighscore screen;
         ASSERT_TRUE(screen.Init());
         for (uint32_t level : c.levels) {

@@ -6,32 +6,16 @@
 #include "game_globals.h"
 #include "game_keys.h"
 #include "game_messages.h"
-#include "screen_fakes.h"
+#include "menu_test.h"
 #include "screen_tables.h"
 
 #include <string>
 
 namespace {
 
-constexpr float kStep = 1.0f / 150.0f;
-
-class EscapeMenuTest : public ScreenTest {
+class EscapeMenuTest : public MenuTest<CGui_EscapeMenu> {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        ASSERT_TRUE(menu.Init());
-        engine.slots = {&menu};
-        cursor.MoveTo(5.0f, 5.0f);
-    }
-
-    void Send(int message) { menu.OnMessage(message, nullptr); }
-
-    void Step(std::set<int> keys = {}, std::set<int> buttons = {}) {
-        input.keys = keys;
-        input.buttons = buttons;
-        menu.Update(nullptr, kStep);
-        input.Clear();
-    }
+    EscapeMenuTest() : MenuTest(g_escapeMenuLayout) {}
 
     // A game runs and the menu is open; the calls so far are cleared.
     void Open() {
@@ -40,20 +24,11 @@ protected:
         engine.calls.clear();
     }
 
-    void ClickOn(int item) {
-        cursor.MoveTo(400.0f, g_escapeMenuLayout.centres[item]);
-        Step();
-        engine.calls.clear();
-        Step({}, {0});
-    }
-
     bool Draws() {
         gfx.calls.clear();
         menu.Render();
         return !gfx.calls.empty();
     }
-
-    CGui_EscapeMenu menu;
 };
 
 TEST_F(EscapeMenuTest, WithoutAGameItTakesNoEscapeAndIgnoresFocusLoss) {

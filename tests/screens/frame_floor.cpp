@@ -3,6 +3,8 @@
 // FLOOR_FPS times a second, until it is ended: the frame is cleared to the picture's commonest
 // colour and only the 16 x 16 tiles that differ from it are drawn from one texture, neighbouring
 // tiles as one quad, so no pixel is drawn that the picture does not need.
+#include "floor_window.h"
+
 #include <GL/gl.h>
 #include <SDL.h>
 
@@ -107,21 +109,11 @@ int main() {
     if (!in.read(picture.data(), std::streamsize(picture.size())))
         return Fail("the picture cannot be read");
 
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return Fail("no video");
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window =
-        SDL_CreateWindow("floor", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
+    SDL_GLContext context = nullptr;
+    const char* failed = "";
+    SDL_Window* window = OpenFloorWindow(&context, &failed);
     if (!window)
-        return Fail("no window");
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context)
-        return Fail("no GL context");
+        return Fail(failed);
 
     std::vector<Span> spans;
     const uint32_t ground = Plan(picture, &spans);

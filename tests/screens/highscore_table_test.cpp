@@ -31,19 +31,11 @@ std::vector<std::string> RowCalls(int i, const std::string& name, uint32_t score
                 std::to_string(level) + ")"};
 }
 
-class HighscoreTableTest : public ScreenTest {
+class HighscoreTableTest : public HighscoreScreenTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        g_fileSystem = &engine.files;
-        g_highscore = CHighscore();
-        g_highscore.Init("hs.dat");
+        HighscoreScreenTest::SetUp();
         ASSERT_TRUE(table.Init());
-    }
-
-    void TearDown() override {
-        g_highscore = CHighscore();
-        ScreenTest::TearDown();
     }
 
     std::vector<std::string> Drawn() {

@@ -6,7 +6,7 @@
 #include "game_globals.h"
 #include "game_keys.h"
 #include "game_messages.h"
-#include "screen_fakes.h"
+#include "menu_test.h"
 #include "screen_tables.h"
 #include "support/record_file.h"
 
@@ -14,43 +14,15 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 150.0f;
-
-class MainMenuTest : public ScreenTest {
+class MainMenuTest : public MenuTest<CGui_MainMenu> {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        ASSERT_TRUE(menu.Init());
-        engine.slots = {&menu};
-        cursor.MoveTo(5.0f, 5.0f);
-    }
-
-    void Send(int message) { menu.OnMessage(message, nullptr); }
-
-    void Step(std::set<int> keys = {}, std::set<int> buttons = {}) {
-        input.keys = keys;
-        input.buttons = buttons;
-        menu.Update(nullptr, kStep);
-        input.Clear();
-    }
+    MainMenuTest() : MenuTest(g_mainMenuLayout) {}
 
     // Shown, with the skipped step behind it.
     void Show() {
         Send(MSG_SHOW_MAIN_MENU);
         Step();
     }
-
-    void PointAt(int item) { cursor.MoveTo(400.0f, g_mainMenuLayout.centres[item]); }
-
-    // A left click on the item, in a step of its own after the hover.
-    void ClickOn(int item) {
-        PointAt(item);
-        Step();
-        engine.calls.clear();
-        Step({}, {0});
-    }
-
-    CGui_MainMenu menu;
 };
 
 TEST_F(MainMenuTest, ItIsAHiddenScreenOfMaskTwoThatTakesNoEscape) {

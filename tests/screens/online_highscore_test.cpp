@@ -84,20 +84,16 @@ std::string At(const char* text, int top, int size = 50) {
     return "DrawString " + std::to_string(X(text, size)) + " " + std::to_string(top) + " " + text;
 }
 
-class OnlineHighscoreTest : public ScreenTest {
+class OnlineHighscoreTest : public HighscoreScreenTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        HighscoreScreenTest::SetUp();
         g_server = &server;
-        g_fileSystem = &engine.files;
-        g_highscore = CHighscore();
-        g_highscore.Init("hs.dat");
     }
 
     void TearDown() override {
-        g_highscore = CHighscore();
         g_server = nullptr;
-        ScreenTest::TearDown();
+        HighscoreScreenTest::TearDown();
     }
 
     // The screen as the intro makes it, then shown from the main menu.
@@ -339,8 +335,7 @@ TEST_F(OnlineHighscoreTest, ARefusedUploadShowsTheServersErrorTextsInThePlayersL
         {2, "", "SERVER RETURNED ERROR", nullptr},
     };
     for (const auto& c : cases) {
-        g_highscore = CHighscore();
-        g_highscore.Init("hs.dat");
+        FreshList();
         NewLocalEntry();
         server = FakeServer();
         server.submitReply = c.reply;
@@ -412,8 +407,7 @@ TEST_F(OnlineHighscoreTest, TheListIsRankedAroundTheBestUploadedEntry) {
     uint8_t record[HIGHSCORE_RECORD_SIZE + 10] = {};
     WriteHighscoreRecord(best, record);
     WriteWholeFile("hs.dat", std::string(reinterpret_cast<char*>(record), sizeof record));
-    g_highscore = CHighscore();
-    g_highscore.Init("hs.dat");
+    FreshList();
     server.listResult = 3;
     server.listReply = "RESULT 3\nNAME Eve\nSCORE 30000\nLEVEL 9\nNAME Kim\nSCORE 20000\n"
                        "LEVEL 8\n";

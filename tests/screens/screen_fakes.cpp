@@ -2,6 +2,7 @@
 #include "screen_fakes.h"
 
 #include "game_globals.h"
+#include "highscore.h"
 
 #include <cstdio>
 #include <cstring>
@@ -89,6 +90,22 @@ void ScreenTest::SetUp() {
 }
 
 void ScreenTest::TearDown() { ResetGameGlobals(); }
+
+void HighscoreScreenTest::SetUp() {
+    ScreenTest::SetUp();
+    g_fileSystem = &engine.files;
+    FreshList();
+}
+
+void HighscoreScreenTest::TearDown() {
+    g_highscore = CHighscore();
+    ScreenTest::TearDown();
+}
+
+void HighscoreScreenTest::FreshList() {
+    g_highscore = CHighscore();
+    g_highscore.Init("hs.dat");
+}
 
 std::vector<std::string> ScreenTest::Actions(size_t first) const {
     return std::vector<std::string>(engine.calls.begin() + long(first), engine.calls.end());

@@ -135,3 +135,14 @@ protected:
     CScreenSound sound;
     CScreenFont font;
 };
+
+// A screen test with the high-score list read fresh from "hs.dat" through the engine's files,
+// and emptied again afterwards.
+class HighscoreScreenTest : public ScreenTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The list as the game starts it: empty, then read from "hs.dat".
+    static void FreshList();
+};

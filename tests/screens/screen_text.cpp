@@ -1,11 +1,8 @@
 // The game font's glyphs laid out as the engine's font lays them out, and matched with a frame.
 #include "screen_text.h"
 
-#include "engine_globals.h"
-#include "file_system_zip.h"
+#include "file_interface.h"
 #include "le_fields.h"
-#include "log_interface.h"
-#include "support/line_log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,24 +13,13 @@ namespace {
 constexpr int kCell = 32; // texture pixels per cell, 16 x 16 cells
 constexpr int kColumns = 16;
 
-bool ReadArchiveMember(const std::string& archive, const std::string& member,
-                       std::vector<uint8_t>* bytes) {
-    CQuietLog log;
-    ILog* previous = g_log;
-    g_log = &log;
-    bool read = false;
-    {
-        CFileSystemZip files;
-        files.Mount(archive);
-        IFile* file = files.OpenFile(member, FILE_READ);
-        if (file) {
-            bytes->resize(size_t(file->GetSize()));
-            read = bytes->empty() || file->Read(bytes->data(), int(bytes->size()));
-            delete file;
-        }
-    }
-    g_log = previous;
-    return read;
+// The whole member's bytes.
+bool ReadArchiveBytes(const std::string& archive, const std::string& member,
+                      std::vector<uint8_t>* bytes) {
+    return ReadArchiveMember(archive, member, [&](IFile* file, ILog*) {
+        bytes->resize(size_t(file->GetSize()));
+        return bytes->empty() || file->Read(bytes->data(), int(bytes->size()));
+    });
 }
 
 } // namespace
@@ -41,7 +27,7 @@ bool ReadArchiveMember(const std::string& archive, const std::string& member,
 bool CScreenFontPicture::Load(const std::string& archive) {
     std::vector<uint8_t> metrics;
     if (!ReadArchivePicture(archive, "xmasfont.tga", &m_texture) ||
-        !ReadArchiveMember(archive, "xmasfontdata.dat", &metrics) || metrics.size() != 2048)
+        !ReadArchiveBytes(archive, "xmasfontdata.dat", &metrics) || metrics.size() != 2048)
         return false;
     for (int i = 0; i < 256; ++i) {
         const uint8_t* r = metrics.data() + i * 8;

@@ -5,6 +5,7 @@
 // each stage ended (seconds of the monotonic clock) to floor.txt in its working directory.
 #include "engine_globals.h"
 #include "file_system_zip.h"
+#include "floor_window.h"
 #include "log_interface.h"
 #include "memory_service.h"
 #include "tga_reader.h"
@@ -83,21 +84,11 @@ int main() {
     CQuietLog log;
     g_log = &log;
 
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return Fail("no video");
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window =
-        SDL_CreateWindow("floor", 0, 0, 800, 600, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
+    SDL_GLContext context = nullptr;
+    const char* failed = "";
+    SDL_Window* window = OpenFloorWindow(&context, &failed);
     if (!window)
-        return Fail("no window");
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context)
-        return Fail("no GL context");
+        return Fail(failed);
     const double windowed = Now();
 
     double read = windowed, decoded = windowed, uploaded = windowed;
