@@ -44,3 +44,16 @@ void CSceneNode::ShareTransform(ITransform* shared) {
     transform = shared;
     transformShared = true;
 }
+
+void CSceneNode::Animate(int32_t first, int32_t last, float framesPerSecond) {
+    if (!animation)
+        animation = new (std::nothrow) CAnimation();
+    if (!animation)
+        return;
+    animation->firstFrame = first;
+    animation->lastFrame = last;
+    animation->currentFrame = first;
+    animation->nextFrame = first + 1;
+    animation->fraction = 0.0f;
+    animation->framesPerSecond = framesPerSecond;
+}

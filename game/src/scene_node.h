@@ -3,6 +3,8 @@
 
 #include "action_buffer.h"
 
+#include <cstdint>
+
 class CAnimation;
 class IMesh;
 class ITransform;
@@ -23,6 +25,9 @@ public:
     // Places the node by someone else's transform (a flight controller): the node's own is
     // deleted, and the shared one is never deleted by the node.
     void ShareTransform(ITransform* shared);
+    // Runs the sheet's frames first..last from the first at the given rate; the animation is
+    // made on first use (and the node stays still when it cannot be allocated).
+    void Animate(int32_t first, int32_t last, float framesPerSecond);
 
     CAnimation* animation = nullptr; // owned
     IMesh* mesh = nullptr;           // not owned

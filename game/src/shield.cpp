@@ -1,14 +1,11 @@
 // CShield: raising, the hit, the fade and the drawing.
 #include "shield.h"
 
-#include "animation.h"
 #include "engine_interface.h"
 #include "game_globals.h"
 #include "game_messages.h"
 #include "gfx_interface.h"
 #include "transform.h"
-
-#include <new>
 
 bool CShield::Init() {
     sprite.Load(84.0f, 64.0f, "shield");
@@ -18,16 +15,7 @@ bool CShield::Init() {
     node.mesh = &sprite;
     if (node.transform)
         node.transform->SetPosition(0.0f, 0.0f, 0.0f);
-    if (!node.animation)
-        node.animation = new (std::nothrow) CAnimation();
-    if (CAnimation* animation = node.animation) {
-        animation->firstFrame = 0;
-        animation->lastFrame = 19;
-        animation->currentFrame = 0;
-        animation->nextFrame = 1;
-        animation->fraction = 0.0f;
-        animation->framesPerSecond = 20.0f;
-    }
+    node.Animate(0, 19, 20.0f);
     burst.InitDebris();
     return true;
 }

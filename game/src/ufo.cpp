@@ -1,7 +1,6 @@
 // CUfo: the crossing with its wobble, firing by distance travelled, hit box, explosion, drawing.
 #include "ufo.h"
 
-#include "animation.h"
 #include "engine_interface.h"
 #include "game_globals.h"
 #include "game_messages.h"
@@ -10,7 +9,6 @@
 #include "transform.h"
 
 #include <cmath>
-#include <new>
 
 int32_t CUfo::g_ufoSlowMotion = 0;
 
@@ -37,16 +35,7 @@ bool CUfo::Init(int32_t slot) {
     node.mesh = &sprite;
     if (node.transform)
         node.transform->SetPosition(0.0f, 0.0f, 0.0f);
-    if (!node.animation)
-        node.animation = new (std::nothrow) CAnimation();
-    if (CAnimation* a = node.animation) {
-        a->firstFrame = 0;
-        a->lastFrame = 19;
-        a->currentFrame = 0;
-        a->nextFrame = 1;
-        a->fraction = 0.0f;
-        a->framesPerSecond = 40.0f;
-    }
+    node.Animate(0, 19, 40.0f);
     // The debris settings in the UFO's own blue.
     burst.InitDebris();
     burst.SetColors(0.0f, 0.4f, 0.0f, 0.4f, 0.8f, 1.0f);

@@ -351,3 +351,22 @@ TEST_F(SceneTest, ASharedTransformIsUsedButNeverDeleted) {
     }
     EXPECT_EQ(ownDeleted, 1);
 }
+
+TEST_F(SceneTest, AnimateStartsTheRangeAgainOnTheSameAnimation) {
+    CSceneNode node;
+    node.Animate(0, 19, 20.0f);
+    ASSERT_NE(node.animation, nullptr);
+    CAnimation* made = node.animation;
+    for (int i = 0; i < 30; ++i)
+        node.animation->Advance(0.05f);
+    EXPECT_NE(node.animation->currentFrame, 0);
+
+    node.Animate(4, 9, 40.0f);
+    EXPECT_EQ(node.animation, made) << "a second call makes no second animation";
+    EXPECT_EQ(node.animation->firstFrame, 4);
+    EXPECT_EQ(node.animation->lastFrame, 9);
+    EXPECT_EQ(node.animation->currentFrame, 4);
+    EXPECT_EQ(node.animation->nextFrame, 5);
+    EXPECT_EQ(node.animation->fraction, 0.0f);
+    EXPECT_EQ(node.animation->framesPerSecond, 40.0f);
+}
