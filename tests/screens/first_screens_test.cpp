@@ -78,7 +78,7 @@ void ExpectPlayField(const CFrame& f) {
     ArchivePicture bkg;
     ASSERT_TRUE(ReadArchivePicture(RUN_DIR "/gfx.bnd", "xmas_bkg.tga", &bkg));
     ASSERT_GE(bkg.bytesPerPixel, 3);
-    const Box sky[] = {kEmptyMiddle, kEmptyRight};
+    const Box sky[] = {kEmptyLeft, kEmptyRight};
     for (const Box& box : sky)
         EXPECT_LT(BackgroundError(f, bkg, box), 6.0) << "the background at " << box.x0;
     for (int k = 0; k < 7; ++k)

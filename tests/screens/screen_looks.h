@@ -13,7 +13,7 @@ const Box kIntroText = {100, 240, 700, 345};
 const Box kTopLogo = {150, 12, 650, 68};
 // Sky of the play field clear of the cursor, the title's pictures, the local table and the main
 // menu, on either side of them.
-const Box kEmptyMiddle = {20, 120, 90, 420};
+const Box kEmptyLeft = {20, 120, 90, 420};
 const Box kEmptyRight = {710, 160, 790, 400};
 // Where the seven packages and the two launchers stand on the play field.
 const int kPackageX[7] = {130, 220, 309, 400, 490, 579, 669};
@@ -37,7 +37,7 @@ inline bool IsBlank(const CFrame& f) { return f.Spread({0, 0, f.width, f.height}
 // The play field under the screens: a dark night sky, and the packages and rockets standing,
 // each a picture of many colours where the intro has black and an empty frame one grey.
 inline bool IsPlayField(const CFrame& f) {
-    if (f.Mean(kEmptyMiddle) < 5.0 || f.Mean(kEmptyMiddle) > 80.0)
+    if (f.Mean(kEmptyLeft) < 5.0 || f.Mean(kEmptyLeft) > 80.0)
         return false;
     for (int k = 0; k < 7; ++k) {
         if (f.Spread(PackageBox(k)) < 20.0)
