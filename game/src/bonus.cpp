@@ -22,8 +22,6 @@ const char* const kTextures[BONUS_TYPE_COUNT] = {
     "bonus_slow",    "bonus_big",    "bonus_rockets_7", "bonus_rockets_9",
 };
 
-void Sound(int id) { g_engine->BroadcastMessage(MSGMASK_SOUND, id, nullptr); }
-
 void AddRockets(int32_t count) {
     g_engine->BroadcastMessage(MSGMASK_GAME, MSG_ADD_ROCKETS, &count);
 }

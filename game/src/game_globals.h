@@ -1,6 +1,8 @@
 // The engine services the game keeps from InitGameDLL, and the game's one font.
 #pragma once
 
+#include <cstdint>
+
 class CCameraHolder;
 class IEngine;
 class IFileSystemManager;
@@ -33,3 +35,11 @@ extern ITimer* g_timer;
 
 // Made by CreateGameFont, released by FreeGameDLL; every text is drawn with it.
 extern IFont* g_font;
+
+// Reaching the engine before InitGameDLL or after FreeGameDLL does nothing: the play objects and
+// screens are also driven by tests that run without an engine.
+void Broadcast(uint32_t mask, int message, void* param);
+// Starts a sound effect through the sound state.
+void Sound(int soundMessage);
+// A line that may hold data, logged through "%s" so that it is never read as a format.
+void LogLine(const char* line);

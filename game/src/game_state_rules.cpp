@@ -10,8 +10,6 @@
 
 namespace {
 
-void Sound(int id) { g_engine->BroadcastMessage(MSGMASK_SOUND, id, nullptr); }
-
 bool InRange(int32_t index, int count) { return index >= 0 && index < count; }
 
 } // namespace

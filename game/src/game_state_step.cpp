@@ -14,8 +14,6 @@ namespace {
 constexpr int kLeftButton = 0;
 constexpr int kRightButton = 1;
 
-void Sound(int id) { g_engine->BroadcastMessage(MSGMASK_SOUND, id, nullptr); }
-
 bool Standing(const CPlayerRocket& rocket) { return rocket.available && !rocket.launched; }
 bool Flying(const CPlayerRocket& rocket) { return rocket.available && rocket.launched; }
 

@@ -23,11 +23,6 @@ constexpr uint8_t kEscape = 27;
 constexpr uint8_t kDoubleQuote = 34;
 constexpr uint8_t kApostrophe = 39;
 
-void LogLine(const char* line) {
-    if (g_log)
-        g_log->Log("%s", line);
-}
-
 } // namespace
 
 CGui_EnterHighscore::CGui_EnterHighscore() {}

@@ -44,11 +44,6 @@ void FillEntry(HighscoreEntry* entry, const char* name, size_t nameLength, uint3
     entry->onlineId = -1;
 }
 
-void LogLine(const char* line) {
-    if (g_log)
-        g_log->Log("%s", line);
-}
-
 } // namespace
 
 HighscoreText HighscoreEntry::GetName() const { return FieldText(name); }

@@ -8,15 +8,6 @@
 #include "log_interface.h"
 #include "random.h"
 
-namespace {
-
-void Broadcast(int message, void* param) {
-    if (g_engine)
-        g_engine->BroadcastMessage(MSGMASK_GAME, message, param);
-}
-
-} // namespace
-
 CLevelManager::CLevelManager() : row(&LevelTable[0]), workingRow(LevelTable[0]) {}
 
 void CLevelManager::Reset() {
@@ -26,7 +17,7 @@ void CLevelManager::Reset() {
 
 void CLevelManager::NextLevel() {
     if (rowIndex >= LEVEL_COUNT - 1) {
-        Broadcast(MSG_LAST_LEVEL_DONE, nullptr);
+        Broadcast(MSGMASK_GAME, MSG_LAST_LEVEL_DONE, nullptr);
         return;
     }
     ++rowIndex;
@@ -88,7 +79,7 @@ void CLevelManager::Update(float dt) {
         row->missilesPerAttack.Randomize();
         --attacksLeft;
         ++currentAttack;
-        Broadcast(MSG_LAUNCH_ATTACK, &row->missilesPerAttack.chosen);
+        Broadcast(MSGMASK_GAME, MSG_LAUNCH_ATTACK, &row->missilesPerAttack.chosen);
     }
 
     // The countdown stands still while nothing is left to offer.
@@ -99,7 +90,7 @@ void CLevelManager::Update(float dt) {
             row->bonusInterval.Randomize();
             bonusCountdown = static_cast<float>(row->bonusInterval.chosen);
             int32_t type = bonusList[RandomBelow(bonusListCount)];
-            Broadcast(MSG_SPAWN_BONUS, &type);
+            Broadcast(MSGMASK_GAME, MSG_SPAWN_BONUS, &type);
         }
     }
 }

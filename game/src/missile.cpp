@@ -18,11 +18,6 @@ namespace {
 // The trail starts this far behind the missile's centre.
 constexpr float kTrailOffset = 7.0f;
 
-void Broadcast(uint32_t mask, int message, void* param) {
-    if (g_engine)
-        g_engine->BroadcastMessage(mask, message, param);
-}
-
 } // namespace
 
 CMissile::CMissile() { trail.fade = FLYING_FADE; }

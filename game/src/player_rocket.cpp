@@ -20,8 +20,6 @@ constexpr float kArrivalRadius = 20.0f;
 constexpr float kMinSize = 16.0f;
 constexpr float kFullSize = 32.0f;
 
-void Sound(int id) { g_engine->BroadcastMessage(MSGMASK_SOUND, id, nullptr); }
-
 } // namespace
 
 void CRocketMotion::Apply() {

@@ -16,11 +16,6 @@ namespace {
 
 constexpr float kTwoPi = 6.2831855f;
 
-void Broadcast(uint32_t mask, int message, void* param) {
-    if (g_engine)
-        g_engine->BroadcastMessage(mask, message, param);
-}
-
 } // namespace
 
 CUfo::CUfo() = default;

@@ -176,7 +176,7 @@ TEST_F(BonusTest, CollectingSendsTheSoundAndTheRewardAtOnce) {
         engine.broadcasts.clear();
         item->Collect();
         EXPECT_EQ(engine.Lines(), (std::vector<std::string>{"4 16", "1 " + std::to_string(c.id)}));
-        const Broadcast& reward = engine.broadcasts[1];
+        const SentMessage& reward = engine.broadcasts[1];
         EXPECT_EQ(reward.hasParam, c.value >= 0);
         if (c.value >= 0) {
             EXPECT_EQ(reward.value, c.value);

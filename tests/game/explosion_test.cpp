@@ -41,7 +41,7 @@ protected:
     }
     // On the first growing broadcast, the game state's share: hits with their points.
     void ScoreOnFirstTest(CExplosion* e, std::vector<int> pointsPerHit) {
-        engine.onBroadcast = [e, pointsPerHit, done = false](const Broadcast& b) mutable {
+        engine.onBroadcast = [e, pointsPerHit, done = false](const SentMessage& b) mutable {
             if (done || b.id != MSG_EXPLOSION_GROWING || b.mask != MSGMASK_GAME)
                 return;
             done = true;
@@ -79,7 +79,7 @@ TEST_F(ExplosionTest, ReportsItsRadiusInEveryGrowingStepThenFades) {
     e->Start(300, 200);
     const int growing = GrowFully(e.get());
     EXPECT_EQ(growing, 58) << "5 + 2 per step until 120 is reached";
-    std::vector<Broadcast> tests = engine.Of(MSGMASK_GAME, MSG_EXPLOSION_GROWING);
+    std::vector<SentMessage> tests = engine.Of(MSGMASK_GAME, MSG_EXPLOSION_GROWING);
     ASSERT_EQ(tests.size(), size_t(growing));
     EXPECT_EQ(engine.broadcasts.size(), tests.size()) << "one hit without bonus: nothing else";
     for (size_t i = 0; i < tests.size(); ++i) {
@@ -119,8 +119,8 @@ TEST_F(ExplosionTest, SeveralHitsGiveTheBonusSoundPointsAndPicture) {
         e->Start(400, 300);
         ScoreOnFirstTest(e.get(), c.points);
         ASSERT_GT(GrowFully(e.get()), 0);
-        std::vector<Broadcast> scores = engine.Of(MSGMASK_GAME, MSG_ADD_SCORE);
-        std::vector<Broadcast> sounds = engine.Of(MSGMASK_SOUND, SND_MULTIPLE_HIT_BONUS);
+        std::vector<SentMessage> scores = engine.Of(MSGMASK_GAME, MSG_ADD_SCORE);
+        std::vector<SentMessage> sounds = engine.Of(MSGMASK_SOUND, SND_MULTIPLE_HIT_BONUS);
         if (c.bonus < 0) {
             EXPECT_TRUE(scores.empty());
             EXPECT_TRUE(sounds.empty());
@@ -152,7 +152,7 @@ TEST_F(ExplosionTest, BonusItemsScoreButDoNotCountAsHits) {
     e->Start(at[0] + 20, at[1]);
     // The game state's share: one missile, and the bonus item when reached.
     bool missile = false;
-    engine.onBroadcast = [&](const Broadcast& b) {
+    engine.onBroadcast = [&](const SentMessage& b) {
         if (b.mask != MSGMASK_GAME || b.id != MSG_EXPLOSION_GROWING)
             return;
         if (!missile) {
@@ -172,7 +172,7 @@ TEST_F(ExplosionTest, BonusItemsScoreButDoNotCountAsHits) {
     EXPECT_TRUE(item.IsCollected());
     EXPECT_EQ(e->hits, 1);
     EXPECT_EQ(engine.Of(MSGMASK_GAME, MSG_SHIELD_BONUS).size(), 1u);
-    std::vector<Broadcast> scores = engine.Of(MSGMASK_GAME, MSG_ADD_SCORE);
+    std::vector<SentMessage> scores = engine.Of(MSGMASK_GAME, MSG_ADD_SCORE);
     ASSERT_EQ(scores.size(), 1u) << "the item's own points, no multiple-hit bonus";
     EXPECT_EQ(scores[0].value, 200);
     EXPECT_FALSE(e->pictureShown);

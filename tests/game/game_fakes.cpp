@@ -131,7 +131,7 @@ void ResetGameGlobals() {
 
 void CPlayEngine::BroadcastMessage(uint32_t mask, int message, void* param) {
     CTestEngine::BroadcastMessage(mask, message, param);
-    Broadcast b;
+    SentMessage b;
     b.mask = mask;
     b.id = message;
     b.hasParam = param != nullptr;
@@ -165,9 +165,9 @@ void CPlayEngine::BroadcastMessage(uint32_t mask, int message, void* param) {
         onBroadcast(b);
 }
 
-std::vector<Broadcast> CPlayEngine::Of(uint32_t mask, int id) const {
-    std::vector<Broadcast> kept;
-    for (const Broadcast& b : broadcasts) {
+std::vector<SentMessage> CPlayEngine::Of(uint32_t mask, int id) const {
+    std::vector<SentMessage> kept;
+    for (const SentMessage& b : broadcasts) {
         if (b.mask == mask && b.id == id)
             kept.push_back(b);
     }

@@ -193,7 +193,7 @@ public:
 
 // A broadcast as the play objects send it, with its parameter record copied out as the message
 // catalogue types it.
-struct Broadcast {
+struct SentMessage {
     uint32_t mask = 0;
     int id = 0;
     bool hasParam = false;
@@ -207,12 +207,12 @@ class CPlayEngine : public CTestEngine {
 public:
     void BroadcastMessage(uint32_t mask, int message, void* param) override;
     // Those of one mask and id, in order.
-    std::vector<Broadcast> Of(uint32_t mask, int id) const;
+    std::vector<SentMessage> Of(uint32_t mask, int id) const;
     // "mask id" of every broadcast from index first on.
     std::vector<std::string> Lines(size_t first = 0) const;
 
-    std::vector<Broadcast> broadcasts;
-    std::function<void(const Broadcast&)> onBroadcast;
+    std::vector<SentMessage> broadcasts;
+    std::function<void(const SentMessage&)> onBroadcast;
 };
 
 // Clears every game module global and puts the play objects' module-wide values back, so each

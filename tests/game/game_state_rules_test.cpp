@@ -171,7 +171,7 @@ TEST_F(GameStateTest, AShieldedLauncherKeepsItsRocketsOnceAndFallsToTheSecondHit
     EXPECT_EQ(state->smokeCounter[0], 10);
     EXPECT_EQ(StandingRockets(0), 0);
     EXPECT_EQ(StandingRockets(1), 15);
-    const std::vector<Broadcast> bursts = engine.Of(MSGMASK_GAME, MSG_BURST);
+    const std::vector<SentMessage> bursts = engine.Of(MSGMASK_GAME, MSG_BURST);
     ASSERT_EQ(bursts.size(), 1u);
     EXPECT_EQ(bursts[0].position.index, 7);
     EXPECT_FLOAT_EQ(bursts[0].position.x, 45.0f);
@@ -348,7 +348,7 @@ TEST_F(GameStateTest, BeforeTheLastLevelTheTallysEndStartsTheNextLevel) {
     state->CompleteLevel();
     const size_t first = engine.broadcasts.size();
     Send(MSG_BONUS_DONE);
-    const std::vector<Broadcast> starts = engine.Of(MSGMASK_GUI, MSG_LEVEL_START);
+    const std::vector<SentMessage> starts = engine.Of(MSGMASK_GUI, MSG_LEVEL_START);
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(Messages(MSGMASK_GUI, MSG_GAME_OVER), 0);
     EXPECT_EQ(state->levelManager.GetLevelsStarted(), 1);
@@ -379,7 +379,7 @@ TEST_F(GameStateTest, AGrowingExplosionScoresMissilesBonusItemsAndUfos) {
     EXPECT_TRUE(far.IsActive());
     EXPECT_FALSE(ufo.IsActive());
     std::vector<int64_t> scores;
-    for (const Broadcast& b : engine.Of(MSGMASK_GAME, MSG_ADD_SCORE))
+    for (const SentMessage& b : engine.Of(MSGMASK_GAME, MSG_ADD_SCORE))
         scores.push_back(b.value);
     EXPECT_EQ(scores, (std::vector<int64_t>{25 * f, 200 * f, 50 * f}));
     EXPECT_EQ(state->explosions[5].hits, 2) << "the bonus item does not count";

@@ -248,7 +248,7 @@ TEST_F(GameStateTest, TheLowAmmunitionWarningStartsBelowElevenAndStopsAtNone) {
         Step();
         int on = 0, onSound = 0, off = 0, offSound = 0;
         for (size_t i = first; i < engine.broadcasts.size(); ++i) {
-            const Broadcast& b = engine.broadcasts[i];
+            const SentMessage& b = engine.broadcasts[i];
             on += b.mask == MSGMASK_GAME && b.id == MSG_LOW_AMMO_ON;
             onSound += b.mask == MSGMASK_SOUND && b.id == MSG_LOW_AMMO_SOUND_ON;
             off += b.mask == MSGMASK_GAME && b.id == MSG_LOW_AMMO_OFF;

@@ -81,7 +81,7 @@ TEST_F(PackageTest, DestroyShowsTheBlownUpPicturePlaysItsSoundAndSendsItsBurst) 
     EXPECT_TRUE(package->IsDestroyed());
     EXPECT_EQ(package->node.mesh, &package->blownUpSprite);
     EXPECT_EQ(engine.Lines(), (std::vector<std::string>{"4 3", "1 5"}));
-    const Broadcast& burst = engine.broadcasts[1];
+    const SentMessage& burst = engine.broadcasts[1];
     EXPECT_EQ(burst.position.index, 3);
     EXPECT_EQ(burst.position.x, 400.0f);
     EXPECT_EQ(burst.position.y, 539.0f);
@@ -232,7 +232,7 @@ TEST_F(MarkerTest, PulsesFiveTimesThenReportsItsSlotOnce) {
     }
     EXPECT_FALSE(marker->active);
     EXPECT_EQ(marker->pulses, 5);
-    std::vector<Broadcast> reports = engine.Of(MSGMASK_GAME, MSG_MARKER_DONE);
+    std::vector<SentMessage> reports = engine.Of(MSGMASK_GAME, MSG_MARKER_DONE);
     ASSERT_EQ(reports.size(), 1u) << "once per start";
     EXPECT_EQ(reports[0].value, 5);
     EXPECT_EQ(engine.broadcasts.size(), 1u);
@@ -281,7 +281,7 @@ TEST_F(MarkerTest, AStartWhilePulsingRestartsFromTheFirstPulse) {
     EXPECT_EQ(marker->alpha, 1.0f);
     for (int i = 0; i < 2000; ++i)
         marker->Update(nullptr, kStep);
-    std::vector<Broadcast> reports = engine.Of(MSGMASK_GAME, MSG_MARKER_DONE);
+    std::vector<SentMessage> reports = engine.Of(MSGMASK_GAME, MSG_MARKER_DONE);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].value, 4);
 }

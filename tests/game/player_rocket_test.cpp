@@ -102,7 +102,7 @@ TEST_F(PlayerRocketTest, ExplodesAtTheAimedPointWithItsIndexThenPlaysTheSound) {
     ASSERT_GT(steps, 0);
     EXPECT_EQ(engine.Lines(launched), (std::vector<std::string>{"1 2", "4 4"}))
         << "the explosion starts before its sound";
-    const Broadcast& start = engine.broadcasts[launched];
+    const SentMessage& start = engine.broadcasts[launched];
     EXPECT_EQ(start.position.index, 17);
     EXPECT_EQ(start.position.x, 400.0f);
     EXPECT_EQ(start.position.y, 200.0f);
