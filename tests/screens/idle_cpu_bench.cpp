@@ -1,15 +1,18 @@
 // What the real program costs while it waits at a screen: the CPU time of the whole process
 // (every thread, from /proc) over 10 s at the language choice and at the title, under the test's
-// X server, beside its frame rate (its buffer swaps, counted by a preloaded shim). Beside it the
-// floor: a bare program that draws the same picture (the program's own screenshot) with raw
-// OpenGL at the same rate, measured the same way.
+// X server, beside its frame rate and the spread of its frame intervals (its buffer swaps, timed by
+// a preloaded shim). Beside it the floor: a bare program that draws the same picture (the
+// program's own screenshot) with raw OpenGL at the same rate, measured the same way. Each figure
+// is printed beside its goal; the goals are reported, not asserted.
 #include "program_run.h"
 #include "screen_looks.h"
+#include "swap_record.h"
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -25,6 +29,14 @@ namespace {
 
 constexpr double kMeasureSeconds = 10.0;
 constexpr double kSettleSeconds = 1.0;
+
+// A screen that waits costs little more than drawing its picture, and its frames come one at each
+// refresh of a 60 Hz display, seldom a refresh late.
+constexpr double kGoalTimesFloor = 1.5;
+constexpr double kGoalFps = 59.0;
+constexpr double kGoalMedianMs = 17.5;
+constexpr double kGoalP90Ms = 20.0;
+constexpr double kGoalGaps = 6.0;
 
 // utime + stime of the whole process, in seconds.
 double ProcessCpuSeconds(pid_t pid) {
@@ -55,11 +67,15 @@ int ThreadCount(pid_t pid) {
     return n;
 }
 
-uint64_t Swaps(const fs::path& counter) {
-    uint64_t n = 0;
+// The shim's record as it stands; false while the program has not written it yet.
+bool ReadSwaps(const fs::path& counter, SwapRecord* record) {
     std::ifstream in(counter, std::ios::binary);
-    in.read(reinterpret_cast<char*>(&n), sizeof n);
-    return n;
+    return bool(in.read(reinterpret_cast<char*>(record), sizeof *record));
+}
+
+uint64_t Swaps(const fs::path& counter) {
+    static SwapRecord record;
+    return ReadSwaps(counter, &record) ? record.count.load() : 0;
 }
 
 double Now() {
@@ -71,7 +87,30 @@ struct Cost {
     double cpuPercent = 0.0;
     double fps = 0.0;
     int threads = 0;
+    // Between consecutive swaps, in ms.
+    double medianInterval = 0.0;
+    double p90Interval = 0.0;
+    int gapsOver20 = 0;
 };
+
+// The spread of the intervals between the swaps first .. last - 1 of the record.
+void Spread(const SwapRecord& record, uint64_t first, uint64_t last, Cost* cost) {
+    std::vector<double> ms;
+    if (last > record.count.load())
+        last = record.count.load();
+    if (last > kSwapTimes && first < last - kSwapTimes)
+        first = last - kSwapTimes;
+    for (uint64_t i = first + 1; i < last; ++i)
+        ms.push_back(
+            double(record.nanoseconds[i % kSwapTimes] - record.nanoseconds[(i - 1) % kSwapTimes]) *
+            1e-6);
+    if (ms.empty())
+        return;
+    cost->gapsOver20 = int(std::count_if(ms.begin(), ms.end(), [](double d) { return d > 20.0; }));
+    std::sort(ms.begin(), ms.end());
+    cost->medianInterval = ms[ms.size() / 2];
+    cost->p90Interval = ms[std::min(ms.size() - 1, ms.size() * 9 / 10)];
+}
 
 // Starts program in run with the swap counter preloaded, waits until the screen looks as
 // wanted, lets it settle and measures.
@@ -101,12 +140,15 @@ bool Measure(CProgramRun* run, const std::string& program, bool (*looks)(const C
     const uint64_t swaps0 = Swaps(counter);
     std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureSeconds));
     const double cpu1 = ProcessCpuSeconds(pid), t1 = Now();
-    const uint64_t swaps1 = Swaps(counter);
+    static SwapRecord record;
+    const bool timed = ReadSwaps(counter, &record);
+    const uint64_t swaps1 = timed ? record.count.load() : 0;
     cost->threads = ThreadCount(pid);
-    if (cpu0 < 0.0 || cpu1 < 0.0 || !run->Running())
+    if (!timed || cpu0 < 0.0 || cpu1 < 0.0 || !run->Running())
         return false;
     cost->cpuPercent = (cpu1 - cpu0) / (t1 - t0) * 100.0;
     cost->fps = double(swaps1 - swaps0) / (t1 - t0);
+    Spread(record, swaps0, swaps1, cost);
     return true;
 }
 
@@ -125,6 +167,21 @@ bool LooksLikeThePicture(const CFrame& f) {
 }
 
 bool IsTitleWithMenu(const CFrame& f) { return IsTitle(f); }
+
+struct Result {
+    bool measured = false;
+    Cost program, floor;
+};
+Result g_results[2];
+
+// One figure beside its goal, marked when it is past it.
+void Report(const char* screen, const char* figure, double value, const char* unit, bool atMost,
+            double goal) {
+    const bool past = atMost ? value > goal : value < goal;
+    const int digits = *unit ? 2 : 0;
+    std::printf("%s: %s %.*f%s (goal: %s %.*f%s)%s\n", screen, figure, digits, value, unit,
+                atMost ? "at most" : "at least", digits, goal, unit, past ? "  PAST THE GOAL" : "");
+}
 
 void IdleCost(benchmark::State& state, bool title) {
     for (auto _ : state) {
@@ -174,6 +231,13 @@ void IdleCost(benchmark::State& state, bool title) {
         state.counters["floor_threads"] = floor.threads;
         state.counters["x_floor"] =
             floor.cpuPercent > 0 ? program.cpuPercent / floor.cpuPercent : 0;
+        state.counters["interval_median_ms"] = program.medianInterval;
+        state.counters["interval_p90_ms"] = program.p90Interval;
+        state.counters["gaps_over_20ms"] = program.gapsOver20;
+        state.counters["floor_interval_median_ms"] = floor.medianInterval;
+        state.counters["floor_interval_p90_ms"] = floor.p90Interval;
+        state.counters["floor_gaps_over_20ms"] = floor.gapsOver20;
+        g_results[title ? 1 : 0] = {true, program, floor};
     }
 }
 
@@ -185,4 +249,29 @@ void BM_IdleAtTitle(benchmark::State& state) { IdleCost(state, true); }
 BENCHMARK(BM_IdleAtLanguageChoice)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleAtTitle)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const char* screens[2] = {"language choice", "title"};
+    for (int i = 0; i < 2; ++i) {
+        if (!g_results[i].measured)
+            continue;
+        const Cost& p = g_results[i].program;
+        const Cost& f = g_results[i].floor;
+        const double xFloor = f.cpuPercent > 0 ? p.cpuPercent / f.cpuPercent : 0;
+        std::printf("%s: CPU %.2f %%, %d threads\n", screens[i], p.cpuPercent, p.threads);
+        Report(screens[i], "CPU beside the floor's", xFloor, " x", true, kGoalTimesFloor);
+        Report(screens[i], "frame rate", p.fps, " fps", false, kGoalFps);
+        Report(screens[i], "median frame interval", p.medianInterval, " ms", true, kGoalMedianMs);
+        Report(screens[i], "90th-percentile frame interval", p.p90Interval, " ms", true,
+               kGoalP90Ms);
+        Report(screens[i], "frame intervals over 20 ms in 10 s", p.gapsOver20, "", true, kGoalGaps);
+        std::printf("%s: the floor: CPU %.2f %%, %.2f fps, intervals median %.2f ms, 90th "
+                    "percentile %.2f ms, %d over 20 ms\n",
+                    screens[i], f.cpuPercent, f.fps, f.medianInterval, f.p90Interval, f.gapsOver20);
+    }
+    return 0;
+}

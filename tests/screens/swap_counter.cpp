@@ -1,5 +1,8 @@
-// Preloaded into a program by the CPU benchmark: counts the program's buffer swaps into the
-// eight bytes of the file named by TARNWICK_SWAP_COUNT, which the benchmark reads from outside.
+// Preloaded into a program by the CPU benchmark: counts the program's buffer swaps, and keeps the
+// monotonic time at which each of the latest ones returned, in the file named by
+// TARNWICK_SWAP_COUNT (a SwapRecord), which the benchmark reads from outside.
+#include "swap_record.h"
+
 #include <SDL.h>
 
 #include <dlfcn.h>
@@ -10,22 +13,23 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
-std::atomic<uint64_t>* Counter() {
-    static std::atomic<uint64_t>* counter = [] {
+SwapRecord* Record() {
+    static SwapRecord* record = [] {
         const char* path = std::getenv("TARNWICK_SWAP_COUNT");
         if (!path)
-            return static_cast<std::atomic<uint64_t>*>(nullptr);
+            return static_cast<SwapRecord*>(nullptr);
         const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0 || ftruncate(fd, sizeof(uint64_t)) != 0)
-            return static_cast<std::atomic<uint64_t>*>(nullptr);
-        void* map = mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (fd < 0 || ftruncate(fd, sizeof(SwapRecord)) != 0)
+            return static_cast<SwapRecord*>(nullptr);
+        void* map = mmap(nullptr, sizeof(SwapRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         close(fd);
-        return map == MAP_FAILED ? nullptr : static_cast<std::atomic<uint64_t>*>(map);
+        return map == MAP_FAILED ? nullptr : static_cast<SwapRecord*>(map);
     }();
-    return counter;
+    return record;
 }
 
 } // namespace
@@ -34,6 +38,11 @@ extern "C" __attribute__((visibility("default"))) void SDL_GL_SwapWindow(SDL_Win
     using Swap = void (*)(SDL_Window*);
     static const Swap real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
     real(window);
-    if (std::atomic<uint64_t>* counter = Counter())
-        counter->fetch_add(1, std::memory_order_relaxed);
+    if (SwapRecord* record = Record()) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const uint64_t n = record->count.load(std::memory_order_relaxed);
+        record->nanoseconds[n % kSwapTimes] = uint64_t(now.tv_sec) * 1000000000u + now.tv_nsec;
+        record->count.store(n + 1, std::memory_order_release);
+    }
 }
