@@ -26,6 +26,7 @@ struct LayerGl {
     decltype(&::glColorMask) colorMask = nullptr;
     decltype(&::glClearColor) clearColor = nullptr;
     decltype(&::glClear) clear = nullptr;
+    decltype(&::glFlush) flush = nullptr;
     PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
     PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
     PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
@@ -57,9 +58,11 @@ void LoadBasics() {
     Lookup(&g_layerGl.colorMask, "glColorMask");
     Lookup(&g_layerGl.clearColor, "glClearColor");
     Lookup(&g_layerGl.clear, "glClear");
+    Lookup(&g_layerGl.flush, "glFlush");
     g_layerGl.loaded = g_layerGl.getIntegerv && g_layerGl.getString && g_layerGl.getBooleanv &&
                        g_layerGl.pushAttrib && g_layerGl.popAttrib && g_layerGl.disable &&
-                       g_layerGl.colorMask && g_layerGl.clearColor && g_layerGl.clear;
+                       g_layerGl.colorMask && g_layerGl.clearColor && g_layerGl.clear &&
+                       g_layerGl.flush;
 }
 
 // The core names where the framebuffer-object extension of the ARB is offered, else the EXT
@@ -493,6 +496,9 @@ PLATFORM_API BOOL SwapBuffers(HDC dc) {
         PresentFrames(context);
     }
     if (context->paced) {
+        // A software renderer draws the frame when its commands are flushed: done before the
+        // wait, the swap at the refresh only shows it.
+        g_layerGl.flush();
         PaceSwap(record);
     }
     SDL_GL_SwapWindow(record->window->sdl);
