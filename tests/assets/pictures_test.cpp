@@ -1,12 +1,15 @@
 // The pictures of gfx.bnd: the TGA form the game's reader takes, sizes and depths, alpha that
 // suits each picture's blending, sheet cells with margins, and the shapes the play needs.
 #include "asset_files.h"
+#include "screen_tables.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -390,14 +393,56 @@ Greys FieldGreys(const TgaPicture& p, int x0, int y0, int x1, int y1) {
     return g;
 }
 
-TEST(DataBackground, KeepsTheMainMenuLinesOnCalmSky) {
-    // The main menu's four lines stand here, light on dark: no roof, steeple, hill crest or
-    // snowflake may show through them.
-    const Greys menu = FieldGreys(Picture("xmas_bkg"), 250, 270, 550, 470);
-    // The sky's own gradient spreads the greys by about 5.5 there.
-    EXPECT_LT(menu.mean, 28) << "spread " << menu.spread << ", brightest " << menu.brightest;
-    EXPECT_LT(menu.spread, 8);
-    EXPECT_LT(menu.brightest, 60);
+// Where one menu item's text stands on the 800 x 600 field: centred at the game's 50 px.
+struct MenuLine {
+    std::string text;
+    int x0, y0, x1, y1;
+};
+
+void AddMenuLines(std::vector<MenuLine>* lines, const std::vector<FontRecord>& metrics,
+                  const MenuLayout& layout, const char* const* texts) {
+    for (int i = 0; i < layout.itemCount; ++i) {
+        const int width = TextWidth(metrics, texts[i], 50);
+        const int top = int(layout.centres[i]) - 25;
+        lines->push_back({texts[i], (800 - width) / 2, top, (800 - width) / 2 + width, top + 50});
+    }
+}
+
+// Every menu line of every screen in both languages, from the game's own tables.
+std::vector<MenuLine> MenuLines() {
+    MountedArchive archive(std::string(RUN_DIR) + "/gfx.bnd");
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(archive.Read("xmasfontdata.dat", &bytes));
+    const std::vector<FontRecord> metrics = DecodeMetrics(bytes);
+    std::vector<MenuLine> lines;
+    AddMenuLines(&lines, metrics, g_languageMenuLayout, g_chooseLanguageTexts + 1);
+    for (int l = 0; l < 2; ++l) {
+        AddMenuLines(&lines, metrics, g_mainMenuLayout, g_mainMenuTexts + l * MAIN_MENU_ITEMS);
+        AddMenuLines(&lines, metrics, g_escapeMenuLayout,
+                     g_escapeMenuTexts + l * ESCAPE_MENU_ITEMS);
+        const ScreenLine* online = g_onlineHighscoreLines + l * ONLINE_LINE_COUNT;
+        const char* const buttons[2] = {online[ONLINE_BUTTON_VIEW_LIST].text,
+                                        online[ONLINE_BUTTON_MAIN_MENU].text};
+        AddMenuLines(&lines, metrics, g_onlineButtonsLayout, buttons);
+    }
+    return lines;
+}
+
+TEST(DataBackground, KeepsEveryMenuLineOnCalmSky) {
+    // Menu lines stand here, light on dark: no roof, steeple, hill crest or snowflake may show
+    // through them. The sky's own gradient spreads the greys by about 5.5 over a line.
+    const std::vector<MenuLine> lines = MenuLines();
+    ASSERT_FALSE(lines.empty());
+    for (const MenuLine& line : lines) {
+        const Greys menu = FieldGreys(Picture("xmas_bkg"), line.x0, line.y0, line.x1, line.y1);
+        const std::string where = "\"" + line.text + "\" at x " + std::to_string(line.x0) + " to " +
+                                  std::to_string(line.x1) + ", y " + std::to_string(line.y0) +
+                                  " to " + std::to_string(line.y1);
+        EXPECT_LT(menu.mean, 28) << where << ": spread " << menu.spread << ", brightest "
+                                 << menu.brightest;
+        EXPECT_LT(menu.spread, 8) << where;
+        EXPECT_LT(menu.brightest, 60) << where;
+    }
 }
 
 TEST(DataBackground, KeepsTheMiddleDarkAndPaintsGroundAndLaunchPads) {
