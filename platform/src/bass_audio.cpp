@@ -2,6 +2,8 @@
 // fixed number of playbacks each.
 #include "platform/bass.h"
 
+#include "voice_mix.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -63,6 +65,8 @@ struct Audio {
     HMUSIC current = 0;
     bool held = false;
     uint64_t plays = 0;
+    // The samples' playbacks, one voice per slot.
+    platform::VoiceMix voices;
 };
 
 Audio& State() {
@@ -119,7 +123,7 @@ void ApplyVolumes() {
     Audio& a = State();
     auto current = a.musics.find(a.current);
     ApplyMusicVolume(current != a.musics.end() ? &current->second : nullptr);
-    Mix_MasterVolume(MixVolume(a.sampleVolume));
+    a.voices.SetVolume(MixVolume(a.sampleVolume));
 }
 
 DWORD NewHandle() {
@@ -171,13 +175,9 @@ bool ReserveChannels(HSAMPLE owner, DWORD count, std::vector<int>* channels) {
                      kMaxChannels);
             return false;
         }
-        if (Mix_AllocateChannels(needed) != needed) {
-            Complain("BASS_SampleLoad", "cannot have %d mixer channels: %s", needed,
-                     Mix_GetError());
-            return false;
-        }
         int first = (int)a.slots.size();
         a.slots.resize(needed);
+        a.voices.Resize(a.slots.size());
         for (int i = first; i < needed; ++i) {
             found.push_back(i);
         }
@@ -185,7 +185,6 @@ bool ReserveChannels(HSAMPLE owner, DWORD count, std::vector<int>* channels) {
     for (int channel : found) {
         a.slots[channel].owner = owner;
         a.slots[channel].hasPlayed = false;
-        Mix_Volume(channel, MIX_MAX_VOLUME);
     }
     *channels = found;
     return true;
@@ -194,7 +193,7 @@ bool ReserveChannels(HSAMPLE owner, DWORD count, std::vector<int>* channels) {
 void ReleaseChannels(const Sample& sample) {
     Audio& a = State();
     for (int channel : sample.channels) {
-        Mix_HaltChannel(channel);
+        a.voices.Halt(channel);
         a.slots[channel].owner = 0;
         ++a.slots[channel].issued;
     }
@@ -228,6 +227,10 @@ bool PlayMusic(HMUSIC handle, Music& music, BOOL restart) {
     return true;
 }
 
+void MixVoices(void*, Uint8* stream, int bytes) {
+    State().voices.Mix(reinterpret_cast<int16_t*>(stream), bytes / 2);
+}
+
 bool PlayChannel(DWORD handle, BOOL restart) {
     Audio& a = State();
     int slot = SlotOf(handle);
@@ -235,17 +238,15 @@ bool PlayChannel(DWORD handle, BOOL restart) {
         return false;
     }
     Slot& s = a.slots[slot];
-    if (!restart && s.hasPlayed && s.started == s.issued && Mix_Playing(slot)) {
+    if (!restart && s.hasPlayed && s.started == s.issued && a.voices.Playing(slot)) {
         return true;
     }
     auto sample = a.samples.find(s.owner);
     if (sample == a.samples.end()) {
         return false;
     }
-    if (Mix_PlayChannel(slot, sample->second.chunk, 0) != slot) {
-        Complain("BASS_ChannelPlay", "cannot play the sample: %s", Mix_GetError());
-        return false;
-    }
+    const Mix_Chunk* chunk = sample->second.chunk;
+    a.voices.Start(slot, reinterpret_cast<const int16_t*>(chunk->abuf), chunk->alen / 2);
     s.started = s.issued;
     s.hasPlayed = true;
     s.order = ++a.plays;
@@ -309,8 +310,8 @@ BOOL BASS_Init(int device, DWORD freq, DWORD flags, HWND, const void* deviceGuid
     if (a.slots.size() < (size_t)kInitialChannels) {
         a.slots.resize(kInitialChannels);
     }
-    Mix_AllocateChannels((int)a.slots.size());
-    Mix_Volume(-1, MIX_MAX_VOLUME);
+    a.voices.Resize(a.slots.size());
+    Mix_SetPostMix(MixVoices, nullptr);
     ApplyVolumes();
     a.current = 0;
     a.held = false;
@@ -323,7 +324,7 @@ BOOL BASS_Free() {
     if (a.output == Output::Closed) {
         return FALSE;
     }
-    Mix_HaltChannel(-1);
+    a.voices.Halt(-1);
     Mix_HaltMusic();
     for (auto& entry : a.musics) {
         Mix_FreeMusic(entry.second.mix);
@@ -341,6 +342,7 @@ BOOL BASS_Free() {
     }
     a.current = 0;
     a.held = false;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -354,7 +356,7 @@ BOOL BASS_Start() {
         return FALSE;
     }
     if (a.output == Output::Paused) {
-        Mix_Resume(-1);
+        a.voices.Pause(false);
         if (a.current != 0 && !a.held) {
             Mix_ResumeMusic();
         }
@@ -368,7 +370,7 @@ BOOL BASS_Stop() {
     if (a.output == Output::Closed) {
         return FALSE;
     }
-    Mix_HaltChannel(-1);
+    a.voices.Halt(-1);
     if (a.current != 0 && Mix_PlayingMusic()) {
         Mix_PauseMusic();
         a.held = true;
@@ -383,7 +385,7 @@ BOOL BASS_Pause() {
         return FALSE;
     }
     if (a.output == Output::Running) {
-        Mix_Pause(-1);
+        a.voices.Pause(true);
         Mix_PauseMusic();
         a.output = Output::Paused;
     }
@@ -504,7 +506,7 @@ HCHANNEL BASS_SampleGetChannel(HSAMPLE handle, BOOL onlyNew) {
     const Sample& sample = found->second;
     int chosen = -1;
     for (int channel : sample.channels) {
-        if (!Mix_Playing(channel)) {
+        if (!a.voices.Playing(channel)) {
             chosen = channel;
             break;
         }
@@ -533,7 +535,7 @@ BOOL BASS_SampleStop(HSAMPLE handle) {
         return FALSE;
     }
     for (int channel : found->second.channels) {
-        Mix_HaltChannel(channel);
+        a.voices.Halt(channel);
     }
     return TRUE;
 }
@@ -567,7 +569,7 @@ BOOL BASS_ChannelStop(DWORD handle) {
             return FALSE;
         }
         if (a.slots[slot].hasPlayed && a.slots[slot].started == a.slots[slot].issued) {
-            Mix_HaltChannel(slot);
+            a.voices.Halt(slot);
         }
         return TRUE;
     }

@@ -3,6 +3,9 @@
 #include "sound_interface.h"
 
 #include "bnd_writer.h"
+#include "file_interface.h"
+#include "game_messages.h"
+#include "sound_state.h"
 #include "sound/disk_output.h"
 #include "sound/listening_test.h"
 #include "sound/sound_files.h"
@@ -16,13 +19,18 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 using namespace soundtest;
 
@@ -90,6 +98,7 @@ protected:
     }
 
     std::vector<std::string>& Lines() { return engine->log.lines; }
+    std::string OutputPath() const { return m_dir.File("out.raw"); }
     std::vector<std::string>& Opened() { return engine->files.opened; }
 
     std::unique_ptr<TestEngine> engine;
@@ -778,6 +787,108 @@ TEST_F(ChimeTest, ReleaseClosesTheOutputAndAFreshPluginStartsAgain) {
     sound->Sfx_Play(1);
     EXPECT_GE(WaitAudible(0), 0);
     EXPECT_EQ(Lines(), std::vector<std::string>{});
+}
+
+// The output file's 16-bit samples, both channels.
+std::vector<int16_t> Pcm(const std::string& path) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    std::vector<int16_t> pcm(bytes.size() / 2);
+    std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
+    return pcm;
+}
+
+size_t AtFullScale(const std::vector<int16_t>& pcm) {
+    return (size_t)std::count_if(pcm.begin(), pcm.end(),
+                                 [](int16_t v) { return v == INT16_MAX || v == INT16_MIN; });
+}
+
+// The first frame that is not silent, or the end.
+size_t FirstSound(const std::vector<int16_t>& pcm) {
+    size_t i = 0;
+    while (i < pcm.size() && pcm[i] == 0)
+        ++i;
+    return i & ~size_t(1);
+}
+
+const SoundSample& GameSample(int id) {
+    return *std::find_if(std::begin(g_soundSamples), std::end(g_soundSamples),
+                         [&](const SoundSample& s) { return s.id == id; });
+}
+
+class ChimeMixTest : public ChimeTest {
+protected:
+    void SetUp() override {
+        ChimeTest::SetUp();
+        // The generated archive, mounted from the working folder as the game mounts it.
+        std::filesystem::copy_file(RUN_DIR "/sounds.bnd", "sounds.bnd");
+        engine->files.MountFileSystem("sounds.bnd");
+        Start();
+        for (const SoundSample& sample : g_soundSamples)
+            sound->Sfx_Add(sample.id, sample.name, sample.maxPlaybacks);
+    }
+
+    // Plays id once the output holds ms of sound after from.
+    void PlayAt(size_t from, int ms, int id) {
+        ASSERT_TRUE(output->WaitForWindows(from + size_t(ms / kWindowMs)));
+        sound->Sfx_Play(id);
+    }
+};
+
+TEST_F(ChimeMixTest, ThirtyRocketsAndTheirBlastsNeverReachFullScale) {
+    // A click every 100 ms, each rocket aimed nearer than the one before, so that every five
+    // burst together (at most five blasts sound at once).
+    const size_t from = Now();
+    std::vector<std::pair<int, int>> plays;
+    for (int i = 0; i < 30; ++i) {
+        plays.push_back({i * 100, SND_LAUNCH_ROCKET});
+        plays.push_back({i * 100 + 900 - (i % 5) * 100, SND_PLAYER_ROCKET_EXPLODE});
+    }
+    std::sort(plays.begin(), plays.end());
+    for (const auto& play : plays)
+        PlayAt(from, play.first, play.second);
+    ASSERT_GE(WaitSilence(from + 350, 30, 10.0), 0);
+    const std::vector<int16_t> pcm = Pcm(OutputPath());
+    EXPECT_EQ(AtFullScale(pcm), 0u);
+
+    EXPECT_GT(*std::max_element(pcm.begin(), pcm.end()), 16384) << "the burst is loud";
+}
+
+TEST_F(ChimeMixTest, AQuietMomentIsMixedExactlyAsTheMixerMixesIt) {
+    // One launch at the plug-in's volume, through the plug-in, then through the mixer alone.
+    const SoundSample& launch = GameSample(SND_LAUNCH_ROCKET);
+    PlayAt(Now(), 0, launch.id);
+    ASSERT_GE(WaitAudible(0), 0);
+    ASSERT_GE(WaitSilence(size_t(WaitAudible(0)), 30), 0);
+    const std::vector<int16_t> ours = Pcm(OutputPath());
+    sound->Release();
+    sound = nullptr;
+
+    IFile* file = engine->files.OpenFile(launch.name + std::string(".wav"), FILE_READ);
+    ASSERT_NE(file, nullptr);
+    std::vector<uint8_t> wav((size_t)file->GetSize());
+    ASSERT_TRUE(file->Read(wav.data(), (int)wav.size()));
+    engine->files.CloseFile(&file);
+    const std::string path = OutputPath() + ".mixer";
+    UseDiskOutput(path);
+    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512), 0);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), (int)wav.size()), 1);
+    ASSERT_NE(chunk, nullptr);
+    Mix_MasterVolume(MIX_MAX_VOLUME / 2);
+    ASSERT_EQ(Mix_PlayChannel(0, chunk, 0), 0);
+    DiskOutput mixer(path, 22050);
+    ASSERT_GE(mixer.WaitAudible(0), 0);
+    ASSERT_GE(mixer.WaitSilence(size_t(mixer.WaitAudible(0)), 30), 0);
+    const std::vector<int16_t> theirs = Pcm(path);
+    Mix_CloseAudio();
+    Mix_FreeChunk(chunk);
+
+    const size_t a = FirstSound(ours), b = FirstSound(theirs);
+    ASSERT_LT(a, ours.size());
+    ASSERT_LT(b, theirs.size());
+    const size_t n = std::min(ours.size() - a, theirs.size() - b);
+    ASSERT_GT(n, size_t(22050)) << "the launch lasts";
+    EXPECT_TRUE(std::equal(ours.begin() + a, ours.begin() + a + n, theirs.begin() + b));
+    EXPECT_LT(*std::max_element(ours.begin(), ours.end()), 16384) << "a quiet moment";
 }
 
 } // namespace
