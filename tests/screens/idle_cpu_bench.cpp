@@ -168,12 +168,6 @@ bool LooksLikeThePicture(const CFrame& f) {
 
 bool IsTitleWithMenu(const CFrame& f) { return IsTitle(f); }
 
-struct Result {
-    bool measured = false;
-    Cost program, floor;
-};
-Result g_results[2];
-
 // One figure beside its goal, marked when it is past it.
 void Report(const char* screen, const char* figure, double value, const char* unit, bool atMost,
             double goal) {
@@ -181,6 +175,19 @@ void Report(const char* screen, const char* figure, double value, const char* un
     const int digits = *unit ? 2 : 0;
     std::printf("%s: %s %.*f%s (goal: %s %.*f%s)%s\n", screen, figure, digits, value, unit,
                 atMost ? "at most" : "at least", digits, goal, unit, past ? "  PAST THE GOAL" : "");
+}
+
+void ReportGoals(const char* screen, const Cost& p, const Cost& f) {
+    const double xFloor = f.cpuPercent > 0 ? p.cpuPercent / f.cpuPercent : 0;
+    std::printf("%s: CPU %.2f %%, %d threads\n", screen, p.cpuPercent, p.threads);
+    Report(screen, "CPU beside the floor's", xFloor, " x", true, kGoalTimesFloor);
+    Report(screen, "frame rate", p.fps, " fps", false, kGoalFps);
+    Report(screen, "median frame interval", p.medianInterval, " ms", true, kGoalMedianMs);
+    Report(screen, "90th-percentile frame interval", p.p90Interval, " ms", true, kGoalP90Ms);
+    Report(screen, "frame intervals over 20 ms in 10 s", p.gapsOver20, "", true, kGoalGaps);
+    std::printf("%s: the floor: CPU %.2f %%, %.2f fps, intervals median %.2f ms, 90th percentile "
+                "%.2f ms, %d over 20 ms\n",
+                screen, f.cpuPercent, f.fps, f.medianInterval, f.p90Interval, f.gapsOver20);
 }
 
 void IdleCost(benchmark::State& state, bool title) {
@@ -237,7 +244,7 @@ void IdleCost(benchmark::State& state, bool title) {
         state.counters["floor_interval_median_ms"] = floor.medianInterval;
         state.counters["floor_interval_p90_ms"] = floor.p90Interval;
         state.counters["floor_gaps_over_20ms"] = floor.gapsOver20;
-        g_results[title ? 1 : 0] = {true, program, floor};
+        ReportGoals(title ? "title" : "language choice", program, floor);
     }
 }
 
@@ -249,29 +256,4 @@ void BM_IdleAtTitle(benchmark::State& state) { IdleCost(state, true); }
 BENCHMARK(BM_IdleAtLanguageChoice)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleAtTitle)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const char* screens[2] = {"language choice", "title"};
-    for (int i = 0; i < 2; ++i) {
-        if (!g_results[i].measured)
-            continue;
-        const Cost& p = g_results[i].program;
-        const Cost& f = g_results[i].floor;
-        const double xFloor = f.cpuPercent > 0 ? p.cpuPercent / f.cpuPercent : 0;
-        std::printf("%s: CPU %.2f %%, %d threads\n", screens[i], p.cpuPercent, p.threads);
-        Report(screens[i], "CPU beside the floor's", xFloor, " x", true, kGoalTimesFloor);
-        Report(screens[i], "frame rate", p.fps, " fps", false, kGoalFps);
-        Report(screens[i], "median frame interval", p.medianInterval, " ms", true, kGoalMedianMs);
-        Report(screens[i], "90th-percentile frame interval", p.p90Interval, " ms", true,
-               kGoalP90Ms);
-        Report(screens[i], "frame intervals over 20 ms in 10 s", p.gapsOver20, "", true, kGoalGaps);
-        std::printf("%s: the floor: CPU %.2f %%, %.2f fps, intervals median %.2f ms, 90th "
-                    "percentile %.2f ms, %d over 20 ms\n",
-                    screens[i], f.cpuPercent, f.fps, f.medianInterval, f.p90Interval, f.gapsOver20);
-    }
-    return 0;
-}
+BENCHMARK_MAIN();
