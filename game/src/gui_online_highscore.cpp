@@ -60,7 +60,6 @@ bool CGui_OnlineHighscore::OnEscape() {
 
 bool CGui_OnlineHighscore::Init() {
     cursor.Load(float(ONLINE_CURSOR_SIZE), float(ONLINE_CURSOR_SIZE), "paket1", true);
-    skipOnce = true;
     menu.LoadMarkers();
     menu.SetItemText(BUTTON_VIEW_LIST,
                      LanguageText(g_onlineHighscoreLines, ONLINE_BUTTON_VIEW_LIST).text);
@@ -90,6 +89,9 @@ void CGui_OnlineHighscore::OnMessage(int message, void* param) {
         firstKeyClears = true;
         onlineName.clear();
         menu.ResetBlink();
+        // A press made while the screen stood still in a request reaches the first step after
+        // it; the buttons that have just appeared must not take it.
+        skipOnce = true;
         statusShown = 1;
         statusLine2 = nullptr;
         g_engine->SetTextInputReceiver(this);

@@ -97,7 +97,7 @@ public:
     // The two buttons; its blink is the screen's one blink, for the text cursor, the markers and
     // the own row, and runs also while the screen is hidden.
     CMenu menu;
-    bool skipOnce = true; // the first step that reaches the buttons after Init does nothing
+    bool skipOnce = true; // the first step that reaches the buttons in a visit does nothing
 
     const OnlineRequests* requests = &g_onlineClient;
 
