@@ -232,7 +232,7 @@ TEST_F(OnlineHighscoreTest, TheProposalIsTypedOverThenUploadedAndWrittenBack) {
                                             "SetSize 50",
                                             "DrawEnd"};
     EXPECT_EQ(Frame(true), entry);
-    const float* cursorAt = screen->cursor.node.transform->GetPosition();
+    const float* cursorAt = screen->nameField.cursor.node.transform->GetPosition();
     EXPECT_EQ(cursorAt[0], float(X("Ann") + 60 + 15));
     EXPECT_EQ(cursorAt[1], 195.0f);
 
@@ -615,7 +615,7 @@ TEST_F(OnlineHighscoreTest, ANameFieldWithoutItsNulIsProposedWithinItsField) {
     Show();
     EXPECT_EQ(screen->onlineName, "ABCDEFGHIJKLMNOPQRS");
     // Too long to take more, short enough to shorten.
-    screen->firstKeyClears = false;
+    screen->nameField.firstKeyClears = false;
     Type("T");
     EXPECT_EQ(screen->onlineName.size(), 19u);
     Type("\x08");
