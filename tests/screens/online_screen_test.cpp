@@ -140,6 +140,14 @@ protected:
         Key("Return");
     }
 
+    // The player's new local score in the list, and the online screen opened in the language.
+    void OpenOnlineWithLocalScore(uint8_t language) {
+        StoreLanguage(language);
+        StoreLocalScore();
+        ReachMainMenu();
+        OpenOnline();
+    }
+
     // Both buttons in the player's language, clearly not in the other.
     void ExpectButtons(const CFrame& f) {
         for (int line : {ONLINE_BUTTON_VIEW_LIST, ONLINE_BUTTON_MAIN_MENU}) {
@@ -166,6 +174,14 @@ protected:
         int status = -1;
         ASSERT_TRUE(run.WaitExit(10.0, &status)) << "the program did not end";
         EXPECT_EQ(status, expected);
+    }
+
+    // Return on the selected VIEW FULL LIST ONLINE opens the page and ends the program.
+    void ExpectFullListOpened(const std::string& page) {
+        Key("Return");
+        ExpectEnd();
+        const std::vector<uint8_t> record = run.Bytes("record.txt");
+        EXPECT_EQ(std::string(record.begin(), record.end()), "shell\topen\t" + page + "\n");
     }
 
     CScreenFontPicture font;
@@ -206,10 +222,7 @@ TEST_F(OnlineScreenTest, ANewLocalScoreIsTypedOverUploadedAndShownAmongItsNeighb
     TestServer server({Answer(kStatus + "RESULT 1\n"), Answer(kStatus + "RESULT 4711\n"),
                        Answer(kStatus + kNeighbours)});
     ASSERT_EQ(server.Error(), "");
-    StoreLanguage(2);
-    StoreLocalScore();
-    ReachMainMenu();
-    OpenOnline();
+    OpenOnlineWithLocalScore(2);
     const ScreenLine& title = g_onlineHighscoreLines[ONLINE_TITLE];
     ASSERT_TRUE(WaitForLine(title.text, title.top)) << "no name entry";
     ASSERT_TRUE(WaitForLine("Ann", ONLINE_NAME_TOP)) << "the local name is not proposed";
@@ -281,11 +294,7 @@ TEST_F(OnlineScreenTest, ANewLocalScoreIsTypedOverUploadedAndShownAmongItsNeighb
     EXPECT_TRUE(ownHidden) << "the own row does not blink";
 
     // VIEW FULL LIST ONLINE opens the list and ends the program.
-    Key("Return");
-    ExpectEnd();
-    const std::vector<uint8_t> record = run.Bytes("record.txt");
-    EXPECT_EQ(std::string(record.begin(), record.end()),
-              "shell\topen\thttps://glimmerfrost.example/en/highscores/\n");
+    ExpectFullListOpened("https://glimmerfrost.example/en/highscores/");
 }
 
 TEST_F(OnlineScreenTest, InSwedishARefusedUploadShowsTheServersSwedishTexts) {
@@ -295,10 +304,7 @@ TEST_F(OnlineScreenTest, InSwedishARefusedUploadShowsTheServersSwedishTexts) {
                           "ERROR_SWE1 NAMNET \xC4R TAGET\r\n"
                           "ERROR_ENG2 TRY ANOTHER\r\nERROR_SWE2 PR\xD6VA ETT ANNAT\r\n")});
     ASSERT_EQ(server.Error(), "");
-    StoreLanguage(1);
-    StoreLocalScore();
-    ReachMainMenu();
-    OpenOnline();
+    OpenOnlineWithLocalScore(1);
     ASSERT_TRUE(WaitForLine(Text(g_onlineHighscoreLines, ONLINE_TITLE), 90)) << "no name entry";
     ASSERT_TRUE(WaitForLine("Ann", ONLINE_NAME_TOP));
     EXPECT_GT(Line(frame, Text(g_onlineHighscoreLines, ONLINE_HINT), 130, 30), 0.8);
@@ -323,10 +329,7 @@ TEST_F(OnlineScreenTest, InSwedishARefusedUploadShowsTheServersSwedishTexts) {
 TEST_F(OnlineScreenTest, EscapeInTheNameEntrySendsNothingAndAServerDownIsNotFound) {
     auto server = std::make_unique<TestServer>(std::vector<Behaviour>{Silent()});
     ASSERT_EQ(server->Error(), "");
-    StoreLanguage(1);
-    StoreLocalScore();
-    ReachMainMenu();
-    OpenOnline();
+    OpenOnlineWithLocalScore(1);
     ASSERT_TRUE(WaitForLine("Ann", ONLINE_NAME_TOP)) << "no name entry";
     EXPECT_TRUE(CProgramRun::Xdo({"key", "Escape"}));
     const std::string play = g_mainMenuTexts[MAIN_MENU_ITEMS];
@@ -353,11 +356,7 @@ TEST_F(OnlineScreenTest, EscapeInTheNameEntrySendsNothingAndAServerDownIsNotFoun
     EXPECT_EQ(run.Bytes("hs.dat"), stored);
 
     // SE HELA TOPPLISTAN opens the Swedish list and ends the program.
-    Key("Return");
-    ExpectEnd();
-    const std::vector<uint8_t> record = run.Bytes("record.txt");
-    EXPECT_EQ(std::string(record.begin(), record.end()),
-              "shell\topen\thttps://glimmerfrost.example/sv/topplista/\n");
+    ExpectFullListOpened("https://glimmerfrost.example/sv/topplista/");
 }
 
 TEST_F(OnlineScreenTest, AReturnPressedDuringASlowSubmitOnASecondVisitIsNotTakenByTheButtons) {
@@ -365,12 +364,9 @@ TEST_F(OnlineScreenTest, AReturnPressedDuringASlowSubmitOnASecondVisitIsNotTaken
                        Answer(kStatus + "RESULT 1\n"), Late(kStatus + "RESULT 4711\n", 3000),
                        Answer(kStatus + kNeighbours)});
     ASSERT_EQ(server.Error(), "");
-    StoreLanguage(2);
-    StoreLocalScore();
-    ReachMainMenu();
     // The first visit reaches the buttons: the upload is refused, and Escape leaves with VIEW
     // FULL LIST ONLINE still selected.
-    OpenOnline();
+    OpenOnlineWithLocalScore(2);
     ASSERT_TRUE(WaitForLine("Ann", ONLINE_NAME_TOP)) << "no name entry";
     Key("Return");
     ASSERT_TRUE(WaitForLine(Status(4).line1, ONLINE_STATUS_LINE1_TOP, 50, 15.0))
@@ -403,18 +399,11 @@ TEST_F(OnlineScreenTest, AReturnPressedDuringASlowSubmitOnASecondVisitIsNotTaken
     EXPECT_EQ(Entry(run.Bytes("hs.dat"), 4).onlineId, 4711);
 
     // A press made now is VIEW FULL LIST ONLINE's.
-    Key("Return");
-    ExpectEnd();
-    const std::vector<uint8_t> record = run.Bytes("record.txt");
-    EXPECT_EQ(std::string(record.begin(), record.end()),
-              "shell\topen\thttps://glimmerfrost.example/en/highscores/\n");
+    ExpectFullListOpened("https://glimmerfrost.example/en/highscores/");
 }
 
 TEST_F(OnlineScreenTest, InEnglishAServerDownShowsServerNotFound) {
-    StoreLanguage(2);
-    StoreLocalScore();
-    ReachMainMenu();
-    OpenOnline();
+    OpenOnlineWithLocalScore(2);
     ASSERT_TRUE(WaitForLine("Ann", ONLINE_NAME_TOP)) << "no name entry";
     Key("Return");
     ASSERT_TRUE(WaitForLine("SERVER NOT FOUND", ONLINE_STATUS_LINE1_TOP, 50, 15.0)) << "log.txt:\n"
