@@ -15,16 +15,6 @@
 
 #include <cstring>
 
-namespace {
-
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kReturn = 13;
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kDoubleQuote = 34;
-constexpr uint8_t kApostrophe = 39;
-
-} // namespace
-
 CGui_EnterHighscore::CGui_EnterHighscore() {}
 
 CGui_EnterHighscore::~CGui_EnterHighscore() {}
@@ -38,18 +28,15 @@ bool CGui_EnterHighscore::OnEscape() {
 
 bool CGui_EnterHighscore::Init() {
     shown = false;
-    firstKeyClears = true;
-    cursor.Load(float(ENTER_HIGHSCORE_CURSOR_SIZE), float(ENTER_HIGHSCORE_CURSOR_SIZE), "paket1",
-                true);
+    nameField.firstKeyClears = true;
+    nameField.Load();
     name.clear();
-    // Typing then never allocates.
-    name.reserve(size_t(g_highscore.GetMaxNameLength()));
     title = &LanguageText(g_enterHighscoreLines, ENTER_HIGHSCORE_TITLE);
     hint = &LanguageText(g_enterHighscoreLines, ENTER_HIGHSCORE_HINT);
     titleX = CentredTextX(title->text, title->size);
     hintX = CentredTextX(hint->text, hint->size);
     DefaultName_LoadToFile();
-    Relayout();
+    nameField.Relayout();
     return true;
 }
 
@@ -65,7 +52,7 @@ void CGui_EnterHighscore::OnMessage(int message, void* param) {
         g_engine->BroadcastMessage(MSGMASK_SOUND, SND_HIGHSCORE, nullptr);
         blinkTimer = 0.0f;
         shown = true;
-        firstKeyClears = true;
+        nameField.firstKeyClears = true;
         cursorOn = 1;
         g_engine->SetTextInputReceiver(this);
         break;
@@ -89,13 +76,13 @@ void CGui_EnterHighscore::Render() {
     g_gfx->Color4f(1.0f, 1.0f, 1.0f, 1.0f);
     g_font->DrawBegin();
     g_font->DrawString(title->text, titleX, title->top);
-    g_font->DrawString(name.c_str(), nameX, ENTER_HIGHSCORE_NAME_TOP);
+    g_font->DrawString(name.c_str(), nameField.x, ENTER_HIGHSCORE_NAME_TOP);
     g_font->SetSize(hint->size, hint->size);
     g_font->DrawString(hint->text, hintX, hint->top);
     g_font->SetSize(SCREEN_FONT_SIZE, SCREEN_FONT_SIZE);
     g_font->DrawEnd();
     if (cursorOn)
-        cursor.Draw();
+        nameField.DrawCursor();
 }
 
 void CGui_EnterHighscore::Update(ActionBuffer* actions, float step) {
@@ -115,26 +102,6 @@ void CGui_EnterHighscore::OnChar(UINT message, WPARAM wParam, LPARAM lParam) {
         AddChar(uint8_t(wParam & 0xFF));
 }
 
-bool TypeNameChar(std::string& name, bool& firstKeyClears, uint8_t code) {
-    if (code == kApostrophe || code == kDoubleQuote)
-        return false;
-    if (firstKeyClears && code != kReturn && code != kEscape) {
-        name.clear();
-        firstKeyClears = false;
-    }
-    if (int(name.size()) < g_highscore.GetMaxNameLength() &&
-        ((code >= 32 && code <= 127) || CGui_EnterHighscore::IsAcceptedLetter(code)))
-        name.push_back(char(code));
-    if (!name.empty() && code == kBackspace)
-        name.pop_back();
-    return true;
-}
-
-void CGui_EnterHighscore::AddChar(uint8_t code) {
-    if (TypeNameChar(name, firstKeyClears, code))
-        Relayout();
-}
-
 void CGui_EnterHighscore::Commit() {
     if (name.empty())
         return;
@@ -142,27 +109,6 @@ void CGui_EnterHighscore::Commit() {
     shown = false;
     g_highscore.Insert(score, level, name);
     g_engine->BroadcastMessage(MSGMASK_GUI, MSG_SHOW_MAIN_MENU, nullptr);
-}
-
-void CGui_EnterHighscore::Relayout() {
-    nameWidth = g_font ? g_font->GetTextWidth(name.c_str()) : 0;
-    nameX = (800 - nameWidth) / 2;
-    cursor.Place(float(nameX + nameWidth + ENTER_HIGHSCORE_CURSOR_GAP),
-                 float(ENTER_HIGHSCORE_CURSOR_Y));
-}
-
-bool CGui_EnterHighscore::IsAcceptedLetter(uint8_t code) {
-    switch (code) {
-    case 0xC4: // Ä
-    case 0xC5: // Å
-    case 0xD6: // Ö
-    case 0xE4: // ä
-    case 0xE5: // å
-    case 0xF6: // ö
-        return true;
-    default:
-        return false;
-    }
 }
 
 void CGui_EnterHighscore::DefaultName_LoadToFile() {

@@ -2,6 +2,7 @@
 // inserts the score on a commit, and remembers the last name in "hsdefault.dat" between runs.
 #pragma once
 
+#include "name_field.h"
 #include "screen.h"
 #include "screen_tables.h"
 
@@ -12,11 +13,6 @@
 // name and its NUL. Counts outside 1..20 hold no name.
 constexpr const char* DEFAULT_NAME_FILE = "hsdefault.dat";
 constexpr int DEFAULT_NAME_MAX_COUNT = 20;
-
-// One typed character applied to a name, by the rules both name entries share: the first key
-// but Return and Escape empties the proposal, and Backspace takes the last character back.
-// False for ' and ", which are ignored and leave the layout as it is.
-bool TypeNameChar(std::string& name, bool& firstKeyClears, uint8_t code);
 
 class CGui_EnterHighscore : public CScreen {
 public:
@@ -35,23 +31,20 @@ public:
     // Only while this screen is the engine's text-input receiver.
     void OnChar(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    void AddChar(uint8_t code);
+    void AddChar(uint8_t code) { nameField.Type(code); }
     // Nothing with an empty name: the screen waits for one.
     void Commit();
-    void Relayout();
     // The six Swedish letters a name may hold beside the codes 32 to 127.
-    static bool IsAcceptedLetter(uint8_t code);
+    static bool IsAcceptedLetter(uint8_t code) { return IsAcceptedNameLetter(code); }
     void DefaultName_LoadToFile();
     // Through a temporary file, so a failed write keeps the old name.
     void DefaultName_SaveToFile();
 
-    bool firstKeyClears = true; // the next typed character first empties the name
     float blinkTimer = 0.0f;
     int cursorOn = 1;
-    CPicture cursor;
     std::string name; // Latin-1, at most CHighscore::GetMaxNameLength characters
-    int nameX = 0;
-    int nameWidth = 0;
+    CNameField nameField{
+        name, {ENTER_HIGHSCORE_CURSOR_SIZE, ENTER_HIGHSCORE_CURSOR_GAP, ENTER_HIGHSCORE_CURSOR_Y}};
     const ScreenLine* title = nullptr;
     const ScreenLine* hint = nullptr;
     int titleX = 0;

@@ -8,7 +8,6 @@
 #include "game_messages.h"
 #include "game_settings.h"
 #include "gfx_interface.h"
-#include "gui_enter_highscore.h"
 #include "highscore.h"
 #include "input_interface.h"
 #include "language.h"
@@ -59,8 +58,7 @@ bool CGui_OnlineHighscore::OnEscape() {
 }
 
 bool CGui_OnlineHighscore::Init() {
-    cursor.Load(float(ONLINE_CURSOR_SIZE), float(ONLINE_CURSOR_SIZE), "paket1", true);
-    skipOnce = true;
+    nameField.Load();
     menu.LoadMarkers();
     menu.SetItemText(BUTTON_VIEW_LIST,
                      LanguageText(g_onlineHighscoreLines, ONLINE_BUTTON_VIEW_LIST).text);
@@ -73,9 +71,7 @@ bool CGui_OnlineHighscore::Init() {
     titleX = CentredTextX(title->text, title->size);
     hintX = CentredTextX(hint->text, hint->size);
     headingX = CentredTextX(heading->text, heading->size);
-    // Typing then never allocates.
-    onlineName.reserve(size_t(HIGHSCORE_MAX_NAME_LENGTH) + 2);
-    Relayout();
+    nameField.Relayout();
     return true;
 }
 
@@ -87,9 +83,12 @@ void CGui_OnlineHighscore::OnMessage(int message, void* param) {
         buttons = false;
         shown = true;
         stepTimer = 0.0f;
-        firstKeyClears = true;
+        nameField.firstKeyClears = true;
         onlineName.clear();
         menu.ResetBlink();
+        // A press made while the screen stood still in a request reaches the first step after
+        // it; the buttons that have just appeared must not take it.
+        skipOnce = true;
         statusShown = 1;
         statusLine2 = nullptr;
         g_engine->SetTextInputReceiver(this);
@@ -103,7 +102,7 @@ void CGui_OnlineHighscore::OnMessage(int message, void* param) {
             SetStatus(ONLINE_NOTHING_TO_UPLOAD);
             nameEntry = false;
         }
-        Relayout();
+        nameField.Relayout();
         break;
     case MSG_ONLINE_BACK:
         shown = false;
@@ -120,17 +119,6 @@ void CGui_OnlineHighscore::OnChar(UINT message, WPARAM wParam, LPARAM lParam) {
     (void)lParam;
     if (message == WM_CHAR)
         AddChar(uint8_t(wParam & 0xFF));
-}
-
-void CGui_OnlineHighscore::AddChar(uint8_t code) {
-    if (TypeNameChar(onlineName, firstKeyClears, code))
-        Relayout();
-}
-
-void CGui_OnlineHighscore::Relayout() {
-    nameWidth = g_font ? g_font->GetTextWidth(onlineName.c_str()) : 0;
-    nameX = (800 - nameWidth) / 2;
-    cursor.Place(float(nameX + nameWidth + ONLINE_CURSOR_GAP), float(ONLINE_CURSOR_Y));
 }
 
 void CGui_OnlineHighscore::SetStatus(int code) {
@@ -314,13 +302,13 @@ void CGui_OnlineHighscore::Render() {
     g_font->DrawBegin();
     if (nameEntry) {
         g_font->DrawString(title->text, titleX, title->top);
-        g_font->DrawString(onlineName.c_str(), nameX, ONLINE_NAME_TOP);
+        g_font->DrawString(onlineName.c_str(), nameField.x, ONLINE_NAME_TOP);
         g_font->SetSize(hint->size, hint->size);
         g_font->DrawString(hint->text, hintX, hint->top);
         g_font->SetSize(SCREEN_FONT_SIZE, SCREEN_FONT_SIZE);
         g_font->DrawEnd();
         if (blinkOn)
-            cursor.Draw();
+            nameField.DrawCursor();
         return;
     }
     if (statusShown) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "menu.h"
+#include "name_field.h"
 #include "online_highscore.h"
 #include "screen.h"
 #include "screen_tables.h"
@@ -54,8 +55,7 @@ public:
     // While this screen is the text-input receiver, shown or not.
     void OnChar(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    void AddChar(uint8_t code);
-    void Relayout();
+    void AddChar(uint8_t code) { nameField.Type(code); }
     // The code, its status lines in the player's language and their x, the heading and buttons.
     void SetStatus(int code);
     // The entry's score under onlineName: init, submit, then the list around its new id.
@@ -82,11 +82,8 @@ public:
     HighscoreEntry* entry = nullptr; // in g_highscore
     OnlineScoreRow rows[ONLINE_ROWS] = {};
     bool nameEntry = false;
-    bool firstKeyClears = true;
-    CPicture cursor;        // the text cursor
     std::string onlineName; // Latin-1, at most CHighscore::GetMaxNameLength characters typed
-    int nameX = 0;
-    int nameWidth = 0;
+    CNameField nameField{onlineName, {ONLINE_CURSOR_SIZE, ONLINE_CURSOR_GAP, ONLINE_CURSOR_Y}};
     const ScreenLine* title = nullptr;
     const ScreenLine* hint = nullptr;
     const ScreenLine* heading = nullptr;
@@ -97,7 +94,7 @@ public:
     // The two buttons; its blink is the screen's one blink, for the text cursor, the markers and
     // the own row, and runs also while the screen is hidden.
     CMenu menu;
-    bool skipOnce = true; // the first step that reaches the buttons after Init does nothing
+    bool skipOnce = true; // the first step that reaches the buttons in a visit does nothing
 
     const OnlineRequests* requests = &g_onlineClient;
 

@@ -7,6 +7,7 @@
 #include "log_interface.h"
 #include "platform/winsock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -95,6 +96,38 @@ bool MatchU32(const char* line, size_t length, const char* word, uint32_t* value
     return true;
 }
 
+// An ASCII name in any case.
+bool IsName(const char* text, size_t length, const char* name) {
+    if (length != std::strlen(name))
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) !=
+            std::tolower(static_cast<unsigned char>(name[i])))
+            return false;
+    }
+    return true;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A Content-Length value: digits between blanks, at most ONLINE_MAX_LENGTH_DIGITS of them; -1
+// for anything else.
+long long LengthValue(const char* text, size_t length) {
+    size_t i = 0;
+    while (i < length && IsBlank(text[i]))
+        ++i;
+    long long value = 0;
+    int digits = 0;
+    for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (++digits > ONLINE_MAX_LENGTH_DIGITS)
+            return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    while (i < length && IsBlank(text[i]))
+        ++i;
+    return digits > 0 && i == length ? value : -1;
+}
+
 std::string RequestText(const std::string& pathAndQuery) {
     return std::string("GET http://") + HIGHSCORE_SERVER_HOST + pathAndQuery +
            " HTTP/1.0\nUser_Agent: TwkHighscore\n\n";
@@ -116,8 +149,10 @@ public:
     bool SendList(const char* id, Clock::time_point deadline) {
         return Send(std::string("/reg/hslist.php?hsv=2&hsid=") + id, deadline);
     }
-    // Reads until the server closes, the buffer is full or the deadline passes, then scans;
-    // a reply cut off by the deadline or a failed connection counts as none.
+    // Reads until the server closes, the body holds the length its headers announce, the
+    // buffer is full or the deadline passes, then scans; a reply cut off by the deadline or a
+    // failed connection counts as none. A server may keep the connection open after a reply
+    // whose length it announced; bytes after that length that came with it are kept.
     void Poll(Clock::time_point deadline);
     void CopyReply(char* out) const { std::memcpy(out, m_buffer, sizeof m_buffer); }
     void CloseSocket();
@@ -134,6 +169,7 @@ private:
     bool m_started = false;
     SOCKADDR_IN m_address{};
     int m_received = 0;
+    long long m_announced = ONLINE_SIZE_PENDING;
     bool m_complete = false;
     char m_buffer[ONLINE_REPLY_SIZE];
 };
@@ -171,6 +207,7 @@ bool CHighscoreConnection::SendSubmit(const char* pv, const char* gmav, const ch
 bool CHighscoreConnection::Send(const std::string& pathAndQuery, Clock::time_point deadline) {
     std::memset(m_buffer, 0, sizeof m_buffer);
     m_received = 0;
+    m_announced = ONLINE_SIZE_PENDING;
     m_complete = false;
     std::string text = RequestText(pathAndQuery);
     if (platform::Socket_Send(m_socket, text.data(), int(text.size()), MsLeft(deadline)) !=
@@ -184,10 +221,15 @@ bool CHighscoreConnection::Send(const std::string& pathAndQuery, Clock::time_poi
 
 void CHighscoreConnection::Receive(Clock::time_point deadline) {
     int room = ONLINE_REPLY_SIZE - 1 - m_received;
-    int got = platform::Socket_Receive(m_socket, m_buffer + m_received, room, MsLeft(deadline));
+    char* at = m_buffer + m_received;
+    int got = platform::Socket_Receive(m_socket, at, room, MsLeft(deadline));
     if (got > 0) {
         m_received += got;
-        if (m_received == ONLINE_REPLY_SIZE - 1) {
+        // The headers can end only with a new line; once they have, their answer stands.
+        if (m_announced == ONLINE_SIZE_PENDING && std::memchr(at, '\n', size_t(got)))
+            m_announced = OnlineHighscore_AnnouncedSize(m_buffer, m_received);
+        if (m_received == ONLINE_REPLY_SIZE - 1 ||
+            (m_announced >= 0 && m_received >= m_announced)) {
             m_complete = true;
             done = true;
         }
@@ -358,6 +400,50 @@ int OnlineHighscore_ScanResult(const char* reply) {
         return false;
     });
     return found;
+}
+
+long long OnlineHighscore_AnnouncedSize(const char* bytes, int size) {
+    static const char kVersion[] = "HTTP/";
+    if (!bytes || size <= 0)
+        return ONLINE_SIZE_PENDING;
+    const size_t total = size_t(size);
+    const size_t versionLength = std::min(total, sizeof kVersion - 1);
+    if (std::memcmp(bytes, kVersion, versionLength) != 0)
+        return ONLINE_SIZE_NONE;
+    long long announced = ONLINE_SIZE_NONE;
+    bool agreed = true;
+    // The status line is never a header.
+    bool first = true;
+    size_t start = 0;
+    while (start < total) {
+        const void* lf = std::memchr(bytes + start, '\n', total - start);
+        if (!lf)
+            break;
+        const size_t end = size_t(static_cast<const char*>(lf) - bytes);
+        const char* line = bytes + start;
+        size_t length = end - start;
+        if (length > 0 && line[length - 1] == '\r')
+            --length;
+        start = end + 1;
+        if (first) {
+            first = false;
+            continue;
+        }
+        if (length == 0)
+            return agreed && announced >= 0 ? static_cast<long long>(start) + announced
+                                            : ONLINE_SIZE_NONE;
+        const void* colon = std::memchr(line, ':', length);
+        if (!colon)
+            continue;
+        const size_t nameLength = size_t(static_cast<const char*>(colon) - line);
+        if (!IsName(line, nameLength, "Content-Length"))
+            continue;
+        const long long value = LengthValue(line + nameLength + 1, length - nameLength - 1);
+        if (value < 0 || (announced >= 0 && value != announced))
+            agreed = false;
+        announced = value;
+    }
+    return ONLINE_SIZE_PENDING;
 }
 
 void OnlineHighscore_ParseList(const char* reply, OnlineScoreRow* rows, int maxRows) {

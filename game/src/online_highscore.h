@@ -47,6 +47,17 @@ void OnlineHighscore_ParseList(const char* reply, OnlineScoreRow* rows, int maxR
 // The number of the first "RESULT %d" line of a reply (NUL-terminated), 0 without one.
 int OnlineHighscore_ScanResult(const char* reply);
 
+// The size of a whole reply as its HTTP headers announce it: the status line and the headers up
+// to the empty line, plus the body length of their "Content-Length" (the name in any case, the
+// value at most ONLINE_MAX_LENGTH_DIGITS digits; repeated, it must repeat its value). Reads the
+// first size bytes, NULs included. ONLINE_SIZE_PENDING while the headers are not all there;
+// ONLINE_SIZE_NONE when they announce no length a client may rely on, so that the reply is
+// whole only when the server closes.
+constexpr int ONLINE_MAX_LENGTH_DIGITS = 9;
+constexpr long long ONLINE_SIZE_PENDING = -1;
+constexpr long long ONLINE_SIZE_NONE = -2;
+long long OnlineHighscore_AnnouncedSize(const char* bytes, int size);
+
 // The text after the first occurrence of marker ("ERROR_ENG1", "ERROR_SWE2", ...) and one
 // separator, up to the first CR or LF and at most 70 characters, into text
 // (ONLINE_ERROR_TEXT_SIZE bytes). False, and text untouched, when the marker is not there.

@@ -1,5 +1,6 @@
-// The online client's texts without a server: the RESULT scan, the list parser, the error
-// markers, the query's numbers and name, and the reply written to the log.
+// The online client's texts without a server: the RESULT scan, the reply size the headers
+// announce, the list parser, the error markers, the query's numbers and name, and the reply
+// written to the log.
 #include "online_highscore.h"
 
 #include "game_globals.h"
@@ -51,6 +52,62 @@ TEST(OnlineResultScan, FindsTheFirstResultLineFromEachLinesFirstByte) {
         EXPECT_EQ(OnlineHighscore_ScanResult(c.reply), c.result);
     }
     EXPECT_EQ(OnlineHighscore_ScanResult(nullptr), 0);
+}
+
+struct SizeCase {
+    std::string reply;
+    long long size; // the whole reply's, or ONLINE_SIZE_PENDING / ONLINE_SIZE_NONE
+};
+
+TEST(OnlineAnnouncedSize, IsTheHeadersAndTheirOneContentLength) {
+    const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n";
+    const long long headSize = static_cast<long long>(head.size());
+    const SizeCase cases[] = {
+        {head, headSize + 10},
+        {head + "RESULT 17\n", headSize + 10},
+        {"HTTP/1.0 200 OK\ncontent-length:3\n\nabc", 34 + 3},
+        {"HTTP/1.1 200 OK\r\nCONTENT-LENGTH: \t 0 \t\r\n\r\n", 42},
+        {"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 7\r\nX: y\r\n\n", 69 + 7},
+        // The same length twice still counts; two lengths leave none to rely on.
+        {"HTTP/1.0 200 OK\nContent-Length: 2\nContent-Length: 2\n\n", 53 + 2},
+        {"HTTP/1.0 200 OK\nContent-Length: 2\nContent-Length: 3\n\n", ONLINE_SIZE_NONE},
+        {"HTTP/1.0 200 OK\nContent-Length: x\nContent-Length: 3\n\n", ONLINE_SIZE_NONE},
+        // Digits are bounded: nine are taken, ten are not.
+        {"HTTP/1.0 200 OK\nContent-Length: 999999999\n\n", 43 + 999999999LL},
+        {"HTTP/1.0 200 OK\nContent-Length: 0000000001\n\n", ONLINE_SIZE_NONE},
+        {"HTTP/1.0 200 OK\nContent-Length: 99999999999999999999999\n\n", ONLINE_SIZE_NONE},
+        {"HTTP/1.0 200 OK\nContent-Length: -1\n\n", ONLINE_SIZE_NONE},
+        {"HTTP/1.0 200 OK\nContent-Length: +1\n\n", ONLINE_SIZE_NONE},
+        {"HTTP/1.0 200 OK\nContent-Length: 1 2\n\n", ONLINE_SIZE_NONE},
+        {"HTTP/1.0 200 OK\nContent-Length: 1,1\n\n", ONLINE_SIZE_NONE},
+        {"HTTP/1.0 200 OK\nContent-Length: 0x10\n\n", ONLINE_SIZE_NONE},
+        {"HTTP/1.0 200 OK\nContent-Length:\n\n", ONLINE_SIZE_NONE},
+        {"HTTP/1.0 200 OK\nContent-Length : 1\n\n", ONLINE_SIZE_NONE},
+        {"HTTP/1.0 200 OK\nX-Content-Length: 1\n\n", ONLINE_SIZE_NONE},
+        {"HTTP/1.0 200 OK\nContent-Type: text/plain\n\nContent-Length: 1\n\n", ONLINE_SIZE_NONE},
+        // The status line is not a header, and a reply without one has no headers.
+        {"Content-Length: 1\n\nx", ONLINE_SIZE_NONE},
+        {"HTTP/1.0 200 Content-Length: 1\n\nx", ONLINE_SIZE_NONE},
+        {"RESULT 17\n", ONLINE_SIZE_NONE},
+        {"R", ONLINE_SIZE_NONE},
+        // Not all there yet.
+        {"", ONLINE_SIZE_PENDING},
+        {"HTT", ONLINE_SIZE_PENDING},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n", ONLINE_SIZE_PENDING},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r", ONLINE_SIZE_PENDING},
+        // CR alone ends no line.
+        {"HTTP/1.0 200 OK\rContent-Length: 1\r\rx", ONLINE_SIZE_PENDING},
+        // NULs are bytes like any other.
+        {std::string("HTTP/1.0 200 OK\nA: \0\nContent-Length: 4\n\n", 40), 40 + 4},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.reply);
+        EXPECT_EQ(OnlineHighscore_AnnouncedSize(c.reply.data(), int(c.reply.size())), c.size);
+    }
+    EXPECT_EQ(OnlineHighscore_AnnouncedSize(nullptr, 5), ONLINE_SIZE_PENDING);
+    // Only the bytes given are read.
+    EXPECT_EQ(OnlineHighscore_AnnouncedSize(head.data(), int(head.size()) - 1),
+              ONLINE_SIZE_PENDING);
 }
 
 class OnlineListParse : public ::testing::Test {

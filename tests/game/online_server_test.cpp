@@ -1,7 +1,8 @@
 // The online client against a real HTTP server on port 80 of the loopback, which the test runs
 // in a private network and mount namespace of its own, with a hosts file that sends the
 // server's host name there: the wire form of the three requests, the edge cases of the init
-// wait and its workers, and a table of faulty servers.
+// wait and its workers, replies on connections the server keeps open, and a table of faulty
+// servers.
 #include "game_module.h"
 #include "game_settings.h"
 #include "online_highscore.h"
@@ -164,6 +165,49 @@ TEST_F(OnlineServerTest, FreeingTheModuleWaitsForAWorkerThatStillRuns) {
     EXPECT_EQ(server.Ended(), 1);
 }
 
+// ---- Replies on a connection the server keeps open ------------------------------------------
+
+// Well inside every time-out, so that a reply taken at once cannot pass for one taken at its end.
+const long long kAtOnceMs = 1500;
+
+TEST_F(OnlineServerTest, AKeptOpenReplyWithItsLengthIsTakenAtOnce) {
+    const std::string list = "RESULT 12\nNAME Bob\nSCORE 500\nLEVEL 3\n";
+    TestServer server({KeptOpen(WithLength("RESULT 1\n")), KeptOpen(WithLength("RESULT 4711\n")),
+                       KeptOpen(WithLength(list))});
+    ASSERT_EQ(server.Error(), "");
+    Clock::time_point start = Clock::now();
+    EXPECT_TRUE(OnlineHighscore_Init());
+    EXPECT_LT(MsSince(start), kAtOnceMs) << "init";
+
+    start = Clock::now();
+    EXPECT_TRUE(Submit("Bob", "1", reply, &result));
+    EXPECT_LT(MsSince(start), kAtOnceMs) << "submit";
+    EXPECT_EQ(result, 4711);
+    EXPECT_EQ(std::string(reply), WithLength("RESULT 4711\n"));
+
+    start = Clock::now();
+    EXPECT_TRUE(OnlineHighscore_List("4711", reply, &result));
+    EXPECT_LT(MsSince(start), kAtOnceMs) << "list";
+    EXPECT_EQ(result, 12);
+    OnlineScoreRow rows[5] = {};
+    OnlineHighscore_ParseList(reply, rows, 4);
+    EXPECT_STREQ(rows[0].name, "Bob");
+    EXPECT_EQ(rows[0].score, 500u);
+
+    // The client closed each connection itself.
+    for (int i = 0; i < 300 && server.Ended() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(server.Ended(), 3);
+}
+
+TEST_F(OnlineServerTest, AKeptOpenInitReplyWithoutALengthIsNoReply) {
+    TestServer server({KeptOpen(kStatus + "RESULT 1\n")});
+    ASSERT_EQ(server.Error(), "");
+    Clock::time_point start = Clock::now();
+    EXPECT_FALSE(OnlineHighscore_Init());
+    EXPECT_GE(MsSince(start), HIGHSCORE_INIT_WAIT_MS);
+}
+
 // ---- Faulty servers -----------------------------------------------------------------------
 
 struct Fault {
@@ -209,6 +253,18 @@ Behaviour Split() {
     return b;
 }
 
+Behaviour KeptOpenInPieces() {
+    Behaviour b = KeptOpen(WithLength("RESULT 17\n"));
+    b.chunk = 7;
+    b.pauseMs = 100;
+    return b;
+}
+
+const std::string kShortOfItsLength = "HTTP/1.0 200 OK\r\nContent-Length: 11\r\n\r\nRESULT 17\n";
+// Announces more than the buffer holds: the buffer's worth is the reply.
+const std::string kBeyondTheBuffer =
+    "HTTP/1.0 200 OK\r\nContent-Length: 999999999\r\n\r\nRESULT 17\n" + Garbage(1 << 17);
+
 const std::string kLongName = "RESULT 9\nNAME " + std::string(200, 'N') + "\nSCORE 5\nLEVEL 1\n";
 
 const Fault kFaults[] = {
@@ -225,6 +281,12 @@ const Fault kFaults[] = {
     {"NameOf200Characters", true, Answer(kLongName), true, 9, nullptr, kLongName.size(), false},
     {"CrOnlyLineEnds", true, Answer("HTTP/1.0 200 OK\rContent-Type: text/plain\r\rRESULT 17\r"),
      false, 0, nullptr, 0, false},
+    {"KeptOpenWithoutALength", true, KeptOpen(kStatus + "RESULT 17\n"), false, 0, "", 0, true},
+    {"KeptOpenShortOfItsLength", true, KeptOpen(kShortOfItsLength), true, 0, "", 0, true},
+    {"KeptOpenInPieces", true, KeptOpenInPieces(), false, 17, nullptr,
+     WithLength("RESULT 17\n").size(), false},
+    {"KeptOpenLengthBeyondTheBuffer", true, KeptOpen(kBeyondTheBuffer), true, 17, nullptr,
+     size_t(ONLINE_REPLY_SIZE - 1), false},
     {"LfOnlyLineEnds", true, Answer("HTTP/1.0 200 OK\nContent-Type: text/plain\n\nRESULT 17\n"),
      false, 17, nullptr, 0, false},
 };
@@ -251,6 +313,8 @@ TEST_P(OnlineServerFault, NeverBlocksBeyondItsTimeOutsNorCrashes) {
     EXPECT_LT(took, kRequestBoundMs + kSlackMs);
     if (fault.waitsForTheTimeOut) {
         EXPECT_GE(took, HIGHSCORE_REQUEST_TIMEOUT_MS);
+    } else {
+        EXPECT_LT(took, HIGHSCORE_REQUEST_TIMEOUT_MS);
     }
     size_t length = strnlen(reply, sizeof reply);
     ASSERT_LT(length, sizeof reply) << "the reply is not terminated";

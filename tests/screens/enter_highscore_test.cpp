@@ -77,7 +77,7 @@ TEST_F(EnterHighscoreTest, ItIsAHiddenScreenOfMaskTwoThatTakesNoEscapeWhileHidde
     EXPECT_FALSE(screen.shown);
     EXPECT_FALSE(screen.OnEscape());
     EXPECT_EQ(Only(gfx.calls, {"Load"}), (std::vector<std::string>{"Load paket1 mipmap"}));
-    EXPECT_TRUE(screen.cursor.sprite.blend);
+    EXPECT_TRUE(screen.nameField.cursor.sprite.blend);
     gfx.calls.clear();
     screen.Render();
     Step(&screen, kQuarter, {KEY_RETURN}, {0});
@@ -96,7 +96,7 @@ TEST_F(EnterHighscoreTest, ShowingPlaysTheSoundAndTakesTheTypedCharacters) {
                                                    "SetTextInputReceiver CGui_EnterHighscore"}));
     EXPECT_EQ(engine.textReceiver, &screen);
     EXPECT_TRUE(screen.shown);
-    EXPECT_TRUE(screen.firstKeyClears);
+    EXPECT_TRUE(screen.nameField.firstKeyClears);
     EXPECT_EQ(screen.cursorOn, 1);
     EXPECT_FLOAT_EQ(screen.blinkTimer, 0.0f);
     EXPECT_EQ(screen.name, "Ann") << "showing keeps the remembered name";
@@ -268,7 +268,7 @@ TEST_F(EnterHighscoreTest, TheNameIsKeptForTheNextEntryOfTheRunAndTheFirstKeyCle
     Step(&screen, kQuarter, {KEY_RETURN});
     Show(&screen, 25000);
     EXPECT_EQ(screen.name, "Mo");
-    EXPECT_TRUE(screen.firstKeyClears);
+    EXPECT_TRUE(screen.nameField.firstKeyClears);
     Step(&screen, kQuarter, {}, {0});
     EXPECT_STREQ(g_highscore.entries[0].GetName().text, "Mo");
     EXPECT_STREQ(g_highscore.entries[1].GetName().text, "Mo");
@@ -306,8 +306,8 @@ TEST_F(EnterHighscoreTest, TheTextsFollowTheLanguageAndAreCentredAtTheirSizes) {
         EXPECT_EQ(screen.hintX, hintX) << language;
         Show(&screen);
         Type(&screen, "Kim");
-        EXPECT_EQ(screen.nameWidth, 60);
-        EXPECT_EQ(screen.nameX, 370);
+        EXPECT_EQ(screen.nameField.width, 60);
+        EXPECT_EQ(screen.nameField.x, 370);
         gfx.calls.clear();
         screen.Render();
         EXPECT_EQ(Only(gfx.calls, {"Color4f", "Draw", "SetSize", "Translatef"}),
@@ -330,7 +330,7 @@ TEST_F(EnterHighscoreTest, TheCursorFollowsTheNameAndBlinksEveryHalfSecond) {
     CGui_EnterHighscore screen;
     ASSERT_TRUE(screen.Init());
     Show(&screen);
-    const float* at = screen.cursor.node.transform->GetPosition();
+    const float* at = screen.nameField.cursor.node.transform->GetPosition();
     EXPECT_FLOAT_EQ(at[0], 415.0f) << "an empty name: the cursor 15 right of the centre";
     EXPECT_FLOAT_EQ(at[1], 165.0f);
     Type(&screen, "\xC5sa");
@@ -387,7 +387,7 @@ TEST_F(EnterHighscoreTest, TheRememberedNameIsReadSafelyFromAnyFile) {
         ASSERT_TRUE(screen.Init());
         EXPECT_EQ(screen.name, c.expected) << c.name;
         EXPECT_TRUE(engine.log.lines.empty()) << c.name;
-        EXPECT_EQ(screen.nameWidth, 20 * int(c.expected.size())) << c.name;
+        EXPECT_EQ(screen.nameField.width, 20 * int(c.expected.size())) << c.name;
     }
 }
 

@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SaveAndReadBack(&screen, file);
 
     // The same bytes typed over the name read.
-    screen.firstKeyClears = true;
+    screen.nameField.firstKeyClears = true;
     for (size_t i = 0; i < size; ++i)
         screen.AddChar(data[i]);
     if (screen.name.size() > size_t(HIGHSCORE_MAX_NAME_LENGTH))

@@ -232,7 +232,7 @@ TEST_F(OnlineHighscoreTest, TheProposalIsTypedOverThenUploadedAndWrittenBack) {
                                             "SetSize 50",
                                             "DrawEnd"};
     EXPECT_EQ(Frame(true), entry);
-    const float* cursorAt = screen->cursor.node.transform->GetPosition();
+    const float* cursorAt = screen->nameField.cursor.node.transform->GetPosition();
     EXPECT_EQ(cursorAt[0], float(X("Ann") + 60 + 15));
     EXPECT_EQ(cursorAt[1], 195.0f);
 
@@ -541,6 +541,7 @@ TEST_F(OnlineHighscoreTest, TheButtonsOpenTheFullListOrReturnToTheMainMenu) {
     // RETURN TO MAIN MENU by the keys; the selection carries over to the next visit.
     Show();
     Step({KEY_SPACE});
+    Step(); // skipped on every visit
     Step({KEY_DOWN});
     engine.calls.clear();
     Step({KEY_RETURN});
@@ -552,6 +553,40 @@ TEST_F(OnlineHighscoreTest, TheButtonsOpenTheFullListOrReturnToTheMainMenu) {
     EXPECT_EQ(screen->menu.GetLeftMarker()[0], 140.0f);
     EXPECT_EQ(screen->menu.GetRightMarker()[0], 660.0f);
     EXPECT_EQ(screen->menu.GetLeftMarker()[1], 455.0f);
+}
+
+TEST_F(OnlineHighscoreTest, APressMadeWhileARequestHeldTheScreenIsNotTakenByItsButtons) {
+    NewLocalEntry();
+    server.up = false;
+    Make();
+    // A first visit whose buttons were used; the entry stays to be offered again.
+    UploadWithClick();
+    ASSERT_EQ(screen->status, ONLINE_NO_SERVER);
+    Step();
+    EXPECT_TRUE(screen->OnEscape());
+    server.up = true;
+    server.submitResult = 4711;
+    server.listResult = 12;
+    server.listReply = kNeighbours;
+    for (const auto& press : std::vector<std::pair<std::set<int>, std::set<int>>>{
+             {{KEY_RETURN}, {}}, {{KEY_SPACE}, {}}, {{KEY_NUMPAD_ENTER}, {}}, {{}, {0}}}) {
+        g_highscore.entries[4].uploaded = 0;
+        cursor.MoveTo(400, 405);
+        Show();
+        Step({}, {0});
+        for (int i = 0; i < 100 && screen->status == ONLINE_WAITING; ++i)
+            Step();
+        ASSERT_EQ(screen->status, ONLINE_UPLOADED);
+        // The press the player made during the upload reaches the step after it.
+        engine.calls.clear();
+        Step(press.first, press.second);
+        EXPECT_TRUE(Actions().empty());
+        EXPECT_TRUE(screen->IsShown());
+        // A press after the buttons showed is taken: VIEW FULL LIST ONLINE.
+        Step(press.first, press.second);
+        EXPECT_EQ(Actions(), (std::vector<std::string>{"Stop", "Quit"}));
+        screen->OnEscape();
+    }
 }
 
 TEST_F(OnlineHighscoreTest, HoveringOntoTheOtherButtonRestartsTheBlink) {
@@ -580,7 +615,7 @@ TEST_F(OnlineHighscoreTest, ANameFieldWithoutItsNulIsProposedWithinItsField) {
     Show();
     EXPECT_EQ(screen->onlineName, "ABCDEFGHIJKLMNOPQRS");
     // Too long to take more, short enough to shorten.
-    screen->firstKeyClears = false;
+    screen->nameField.firstKeyClears = false;
     Type("T");
     EXPECT_EQ(screen->onlineName.size(), 19u);
     Type("\x08");

@@ -2,8 +2,9 @@
 // high-score server on port 80 of a private network namespace whose hosts file sends the game's
 // server name there: the notice and the missing position with only the default list, a local
 // score typed over, uploaded, written back and shown among its neighbours, a refused upload with
-// the server's texts in Swedish, a server that is down, and Escape from the name entry. The lines
-// are read from the screen's pixels; screenshots are kept under screenshots/.
+// the server's texts in Swedish, a server that is down, Escape from the name entry, and a press
+// made during a slow upload on a second visit. The lines are read from the screen's pixels;
+// screenshots are kept under screenshots/.
 #include "game_settings.h"
 #include "program_run.h"
 #include "program_screens.h"
@@ -139,6 +140,14 @@ protected:
         Key("Return");
     }
 
+    // The player's new local score in the list, and the online screen opened in the language.
+    void OpenOnlineWithLocalScore(uint8_t language) {
+        StoreLanguage(language);
+        StoreLocalScore();
+        ReachMainMenu();
+        OpenOnline();
+    }
+
     // Both buttons in the player's language, clearly not in the other.
     void ExpectButtons(const CFrame& f) {
         for (int line : {ONLINE_BUTTON_VIEW_LIST, ONLINE_BUTTON_MAIN_MENU}) {
@@ -165,6 +174,14 @@ protected:
         int status = -1;
         ASSERT_TRUE(run.WaitExit(10.0, &status)) << "the program did not end";
         EXPECT_EQ(status, expected);
+    }
+
+    // Return on the selected VIEW FULL LIST ONLINE opens the page and ends the program.
+    void ExpectFullListOpened(const std::string& page) {
+        Key("Return");
+        ExpectEnd();
+        const std::vector<uint8_t> record = run.Bytes("record.txt");
+        EXPECT_EQ(std::string(record.begin(), record.end()), "shell\topen\t" + page + "\n");
     }
 
     CScreenFontPicture font;
@@ -205,10 +222,7 @@ TEST_F(OnlineScreenTest, ANewLocalScoreIsTypedOverUploadedAndShownAmongItsNeighb
     TestServer server({Answer(kStatus + "RESULT 1\n"), Answer(kStatus + "RESULT 4711\n"),
                        Answer(kStatus + kNeighbours)});
     ASSERT_EQ(server.Error(), "");
-    StoreLanguage(2);
-    StoreLocalScore();
-    ReachMainMenu();
-    OpenOnline();
+    OpenOnlineWithLocalScore(2);
     const ScreenLine& title = g_onlineHighscoreLines[ONLINE_TITLE];
     ASSERT_TRUE(WaitForLine(title.text, title.top)) << "no name entry";
     ASSERT_TRUE(WaitForLine("Ann", ONLINE_NAME_TOP)) << "the local name is not proposed";
@@ -280,11 +294,7 @@ TEST_F(OnlineScreenTest, ANewLocalScoreIsTypedOverUploadedAndShownAmongItsNeighb
     EXPECT_TRUE(ownHidden) << "the own row does not blink";
 
     // VIEW FULL LIST ONLINE opens the list and ends the program.
-    Key("Return");
-    ExpectEnd();
-    const std::vector<uint8_t> record = run.Bytes("record.txt");
-    EXPECT_EQ(std::string(record.begin(), record.end()),
-              "shell\topen\thttps://glimmerfrost.example/en/highscores/\n");
+    ExpectFullListOpened("https://glimmerfrost.example/en/highscores/");
 }
 
 TEST_F(OnlineScreenTest, InSwedishARefusedUploadShowsTheServersSwedishTexts) {
@@ -294,10 +304,7 @@ TEST_F(OnlineScreenTest, InSwedishARefusedUploadShowsTheServersSwedishTexts) {
                           "ERROR_SWE1 NAMNET \xC4R TAGET\r\n"
                           "ERROR_ENG2 TRY ANOTHER\r\nERROR_SWE2 PR\xD6VA ETT ANNAT\r\n")});
     ASSERT_EQ(server.Error(), "");
-    StoreLanguage(1);
-    StoreLocalScore();
-    ReachMainMenu();
-    OpenOnline();
+    OpenOnlineWithLocalScore(1);
     ASSERT_TRUE(WaitForLine(Text(g_onlineHighscoreLines, ONLINE_TITLE), 90)) << "no name entry";
     ASSERT_TRUE(WaitForLine("Ann", ONLINE_NAME_TOP));
     EXPECT_GT(Line(frame, Text(g_onlineHighscoreLines, ONLINE_HINT), 130, 30), 0.8);
@@ -322,10 +329,7 @@ TEST_F(OnlineScreenTest, InSwedishARefusedUploadShowsTheServersSwedishTexts) {
 TEST_F(OnlineScreenTest, EscapeInTheNameEntrySendsNothingAndAServerDownIsNotFound) {
     auto server = std::make_unique<TestServer>(std::vector<Behaviour>{Silent()});
     ASSERT_EQ(server->Error(), "");
-    StoreLanguage(1);
-    StoreLocalScore();
-    ReachMainMenu();
-    OpenOnline();
+    OpenOnlineWithLocalScore(1);
     ASSERT_TRUE(WaitForLine("Ann", ONLINE_NAME_TOP)) << "no name entry";
     EXPECT_TRUE(CProgramRun::Xdo({"key", "Escape"}));
     const std::string play = g_mainMenuTexts[MAIN_MENU_ITEMS];
@@ -352,18 +356,54 @@ TEST_F(OnlineScreenTest, EscapeInTheNameEntrySendsNothingAndAServerDownIsNotFoun
     EXPECT_EQ(run.Bytes("hs.dat"), stored);
 
     // SE HELA TOPPLISTAN opens the Swedish list and ends the program.
+    ExpectFullListOpened("https://glimmerfrost.example/sv/topplista/");
+}
+
+TEST_F(OnlineScreenTest, AReturnPressedDuringASlowSubmitOnASecondVisitIsNotTakenByTheButtons) {
+    TestServer server({Answer(kStatus + "RESULT 1\n"), Answer(kStatus + "RESULT 0\n"),
+                       Answer(kStatus + "RESULT 1\n"), Late(kStatus + "RESULT 4711\n", 3000),
+                       Answer(kStatus + kNeighbours)});
+    ASSERT_EQ(server.Error(), "");
+    // The first visit reaches the buttons: the upload is refused, and Escape leaves with VIEW
+    // FULL LIST ONLINE still selected.
+    OpenOnlineWithLocalScore(2);
+    ASSERT_TRUE(WaitForLine("Ann", ONLINE_NAME_TOP)) << "no name entry";
     Key("Return");
-    ExpectEnd();
-    const std::vector<uint8_t> record = run.Bytes("record.txt");
-    EXPECT_EQ(std::string(record.begin(), record.end()),
-              "shell\topen\thttps://glimmerfrost.example/sv/topplista/\n");
+    ASSERT_TRUE(WaitForLine(Status(4).line1, ONLINE_STATUS_LINE1_TOP, 50, 15.0))
+        << "no SERVER RETURNED ERROR; log.txt:\n"
+        << run.Log();
+    ExpectButtons(frame);
+    EXPECT_TRUE(CProgramRun::Xdo({"key", "Escape"}));
+    const std::string play = g_mainMenuTexts[0];
+    ASSERT_TRUE(WaitForLine(play, int(g_mainMenuLayout.centres[0]) - 25)) << "no main menu";
+    // Clear of the main menu's first moments, which take no press.
+    PollFor(1.0, [] { return false; });
+
+    // The second visit: ONLINE HIGH SCORE is still selected, and the entry is offered again.
+    Key("Return");
+    ASSERT_TRUE(WaitForLine("Ann", ONLINE_NAME_TOP)) << "the entry is not offered again";
+    Key("Return");
+    ASSERT_TRUE(PollFor(10.0, [&] { return server.Requests().size() == 4; })) << "no second submit";
+    // The submit holds the screen still; an impatient player presses Return meanwhile.
+    Key("Return");
+    const ScreenLine& heading = g_onlineHighscoreLines[ONLINE_POSITION_HEADING];
+    ASSERT_TRUE(WaitForLine(heading.text, heading.top, heading.size, 15.0))
+        << "no position heading; log.txt:\n"
+        << run.Log();
+    PollFor(1.5, [] { return false; });
+    ASSERT_TRUE(run.Running()) << "the press made during the submit was taken by a button";
+    frame = Grab();
+    EXPECT_GT(Line(frame, heading.text, heading.top, heading.size), 0.8);
+    ExpectButtons(frame);
+    ASSERT_TRUE(frame.SavePng(ScreenshotPath("online_second_visit_after_a_press_in_the_submit")));
+    EXPECT_EQ(Entry(run.Bytes("hs.dat"), 4).onlineId, 4711);
+
+    // A press made now is VIEW FULL LIST ONLINE's.
+    ExpectFullListOpened("https://glimmerfrost.example/en/highscores/");
 }
 
 TEST_F(OnlineScreenTest, InEnglishAServerDownShowsServerNotFound) {
-    StoreLanguage(2);
-    StoreLocalScore();
-    ReachMainMenu();
-    OpenOnline();
+    OpenOnlineWithLocalScore(2);
     ASSERT_TRUE(WaitForLine("Ann", ONLINE_NAME_TOP)) << "no name entry";
     Key("Return");
     ASSERT_TRUE(WaitForLine("SERVER NOT FOUND", ONLINE_STATUS_LINE1_TOP, 50, 15.0)) << "log.txt:\n"

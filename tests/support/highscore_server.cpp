@@ -115,6 +115,23 @@ Behaviour Answer(const std::string& reply) {
     return b;
 }
 
+Behaviour KeptOpen(const std::string& reply) {
+    Behaviour b = Answer(reply);
+    b.hold = true;
+    return b;
+}
+
+Behaviour Late(const std::string& reply, int delayMs) {
+    Behaviour b = Answer(reply);
+    b.delayMs = delayMs;
+    return b;
+}
+
+std::string WithLength(const std::string& body) {
+    return "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
 Behaviour Silent() {
     Behaviour b;
     b.hold = true;

@@ -32,6 +32,12 @@ struct Behaviour {
 };
 
 Behaviour Answer(const std::string& reply);
+// Answers and keeps the connection until the client closes it.
+Behaviour KeptOpen(const std::string& reply);
+// Answers after a delay, then closes.
+Behaviour Late(const std::string& reply, int delayMs);
+// An HTTP/1.0 reply whose headers announce the body's length.
+std::string WithLength(const std::string& body);
 // Takes the connection and never answers.
 Behaviour Silent();
 
