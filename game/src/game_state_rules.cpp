@@ -191,8 +191,8 @@ void CEngineState_Game::ExplosionGrowing(const ExplosionHitMsg* e) {
 }
 
 void CEngineState_Game::NewGame() {
-    // A right click outside a game paused the state and the sound; the new game must not start
-    // frozen and silent. MSG_RESUME also clears the screens that keep a pause.
+    // A pause that outlived the last game must not start the new one frozen and silent.
+    // MSG_RESUME also clears the screens that keep a pause.
     if (paused) {
         if (g_sound)
             g_sound->Resume();
@@ -201,6 +201,7 @@ void CEngineState_Game::NewGame() {
     lastLevelDone = false;
     shieldBonusReturned = true;
     gameOver = false;
+    inGame = true;
     for (CPackage& package : packages)
         package.Restore();
     for (CMissile& missile : missiles)
@@ -214,6 +215,7 @@ void CEngineState_Game::NewGame() {
 }
 
 void CEngineState_Game::CancelGame() {
+    inGame = false;
     LowAmmoOff();
     playing = false;
     for (CMissile& missile : missiles)
@@ -543,6 +545,7 @@ void CEngineState_Game::EndGame() {
     StopPlay();
     g_engine->BroadcastMessage(MSGMASK_GUI, MSG_GAME_OVER, nullptr);
     gameOver = true;
+    inGame = false;
     for (CBonus& bonus : bonusItems)
         bonus.Deactivate();
 }

@@ -29,7 +29,8 @@ void CEngineState_Game::Update(ActionBuffer* actions, float step) {
     readyCount = 0;
     if (paused)
         return;
-    if (g_input->MouseButtonPressed(kRightButton)) {
+    // Outside a game the right button is only the screens' press: no pause menu could undo it.
+    if (inGame && g_input->MouseButtonPressed(kRightButton)) {
         if (g_sound)
             g_sound->Pause();
         g_engine->BroadcastMessage(MSGMASK_GUI, MSG_PAUSE, nullptr);

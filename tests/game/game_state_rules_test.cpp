@@ -287,11 +287,10 @@ TEST_F(GameStateTest, CancelWhileAUfoCrossesLeavesItFlyingAndFiringUntilTheNextG
 }
 
 TEST_F(GameStateTest, ANewGameAfterAStalePauseStartsResumed) {
-    // A right click at the title pauses the state and the sound.
-    input.buttons.insert(1);
-    Step();
+    // A pause left standing when no game runs, with the sound paused.
+    Send(MSG_PAUSE);
+    engine.sound.Pause();
     ASSERT_TRUE(state->paused);
-    ASSERT_EQ(engine.sound.pauses, 1);
 
     const size_t first = engine.broadcasts.size();
     Send(MSG_NEW_GAME);
