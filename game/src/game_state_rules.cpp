@@ -79,10 +79,13 @@ void CEngineState_Game::OnMessage(int message, void* param) {
         break;
     case MSG_BONUS_DONE:
         // After the last row nothing is left to play: the final score goes to the high-score
-        // test by way of the game's end.
-        if (lastLevelDone)
+        // test by way of the game's end, over the field as the tally found it.
+        if (lastLevelDone) {
+            ReloadRockets();
+            for (CPackage& package : packages)
+                package.hidden = false;
             EndGame();
-        else
+        } else
             StartLevel();
         break;
     case MSG_LEVEL_INTRO_DONE:

@@ -327,12 +327,24 @@ TEST_F(GameStateTest, AfterTheLastLevelTheTallysEndLeadsToGameOver) {
     EXPECT_EQ(Messages(MSGMASK_GAME, MSG_LAST_LEVEL_DONE), 1);
     EXPECT_TRUE(state->lastLevelDone);
     // The tally takes the rockets and hides the packages, then closes.
+    state->packages[2].Destroy(2);
+    for (int i = 0; i < 2 * CEngineState_Game::ROCKETS; ++i)
+        Send(MSG_TAKE_ROCKET);
     Send(MSG_HIDE_ALL_PACKAGES);
+    ASSERT_EQ(StandingRockets(0) + StandingRockets(1), 0);
     const size_t first = engine.broadcasts.size();
     Send(MSG_BONUS_DONE);
     EXPECT_EQ(Messages(MSGMASK_GUI, MSG_GAME_OVER), 1);
     EXPECT_TRUE(state->gameOver);
     EXPECT_FALSE(state->playing);
+    // The field under game over as after any game: the packages as they stand, the rockets home.
+    EXPECT_EQ(StandingRockets(0), CEngineState_Game::ROCKETS);
+    EXPECT_EQ(StandingRockets(1), CEngineState_Game::ROCKETS);
+    for (int k = 0; k < CEngineState_Game::PACKAGES; ++k) {
+        EXPECT_FALSE(state->packages[k].hidden) << k;
+        EXPECT_EQ(state->packages[k].IsDestroyed(), k == 2) << k;
+    }
+    EXPECT_EQ(Binds("raket", Frame()), 2 * CEngineState_Game::ROCKETS);
     const std::vector<std::string> lines = engine.Lines(first);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "2 21"), 0) << "no level starts";
     // A new game clears the mark and starts at the first level.
