@@ -148,5 +148,7 @@ void CBonus::Collect() {
         break;
     }
     collected = true;
+    // Caught in a blink's dark phase it would grow and fade unseen.
+    visible = true;
     timer = 0.0f;
 }
