@@ -205,6 +205,9 @@ void CEngineState_Game::NewGame() {
     shieldBonusReturned = true;
     gameOver = false;
     inGame = true;
+    // A marker still pulsing from the last game would replace a package that already stands.
+    for (CNewPackageMarker& marker : markers)
+        marker.Stop();
     for (CPackage& package : packages)
         package.Restore();
     for (CMissile& missile : missiles)

@@ -518,6 +518,27 @@ TEST_F(GameStateTest, SparePackagesReplaceDestroyedOnesThroughTheirMarkers) {
     EXPECT_EQ(engine.Lines(again), std::vector<std::string>{"1 30"});
 }
 
+// A marker still pulsing at CANCEL GAME stops with the next new game: no pulse and no
+// MSG_MARKER_DONE over a package that stands again.
+TEST_F(GameStateTest, ANewGameStopsTheMarkersOfTheLastOne) {
+    PlayLevel();
+    state->packages[3].Destroy(3);
+    Send(MSG_EXTRA_PACKAGE);
+    Send(MSG_USE_PACKAGES);
+    ASSERT_TRUE(state->markers[3].IsActive());
+    Steps(20);
+    Send(MSG_CANCEL_GAME);
+    Steps(20);
+    Send(MSG_NEW_GAME);
+    EXPECT_FALSE(state->markers[3].IsActive());
+    EXPECT_EQ(Binds("nyttpaket", Frame()), 0);
+    const size_t first = engine.broadcasts.size();
+    Send(MSG_LEVEL_INTRO_DONE);
+    Steps(6 * 150);
+    const std::vector<std::string> lines = engine.Lines(first);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "1 " + std::to_string(MSG_MARKER_DONE)), 0);
+}
+
 TEST_F(GameStateTest, TheTallyHidesPackagesOneByOneAndTakesRocketsLeftFirst) {
     PlayLevel();
     state->packages[0].Destroy(0);
