@@ -2,7 +2,6 @@
 // spare packages and the course of a game.
 #include "game_state.h"
 
-#include "engine_interface.h"
 #include "game_globals.h"
 #include "log_interface.h"
 #include "random.h"
@@ -159,7 +158,7 @@ void CEngineState_Game::OnMessage(int message, void* param) {
 
 void CEngineState_Game::AddScore(uint32_t points) {
     scorePoints = points;
-    g_engine->BroadcastMessage(MSGMASK_GAME, MSG_ADD_SCORE, &scorePoints);
+    Broadcast(MSGMASK_GAME, MSG_ADD_SCORE, &scorePoints);
 }
 
 void CEngineState_Game::ExplosionGrowing(const ExplosionHitMsg* e) {
@@ -199,7 +198,7 @@ void CEngineState_Game::NewGame() {
     if (paused) {
         if (g_sound)
             g_sound->Resume();
-        g_engine->BroadcastMessage(MSGMASK_GUI, MSG_RESUME, nullptr);
+        Broadcast(MSGMASK_GUI, MSG_RESUME, nullptr);
     }
     lastLevelDone = false;
     shieldBonusReturned = true;
@@ -228,7 +227,7 @@ void CEngineState_Game::CancelGame() {
         missile.Reset();
     for (CBonus& bonus : bonusItems)
         bonus.Deactivate();
-    g_engine->BroadcastMessage(MSGMASK_GUI, MSG_SHOW_MAIN_MENU, nullptr);
+    Broadcast(MSGMASK_GUI, MSG_SHOW_MAIN_MENU, nullptr);
 }
 
 bool CEngineState_Game::Command_KillTarget(int target) {
@@ -276,7 +275,7 @@ bool CEngineState_Game::KillLauncher(int side) {
         return false;
     const CVector3& centre = launcherCentre[side];
     PositionMsg burst = {TARGET_LEFT_LAUNCHER + side, centre.x, centre.y, centre.z};
-    g_engine->BroadcastMessage(MSGMASK_GAME, MSG_BURST, &burst);
+    Broadcast(MSGMASK_GAME, MSG_BURST, &burst);
     Sound(SND_ROCKET_TOWER_EXPLODE);
     return true;
 }
@@ -287,8 +286,7 @@ void CEngineState_Game::Command_LaunchNewAttack(int count) {
     int m = FindFreeMissile();
     for (int tries = 0;;) {
         if (m == -1) {
-            if (g_log)
-                g_log->Log("CEngineState_Game::Command_LaunchNewAttack FAILED, no free missiles");
+            LogLine("CEngineState_Game::Command_LaunchNewAttack FAILED, no free missiles");
             return;
         }
         const int32_t t = targets[RandomBelow(TARGETS)];
@@ -326,9 +324,8 @@ void CEngineState_Game::Command_LaunchNewAttack(int count) {
             m = FindFreeMissile();
         }
         if (++tries > 100) {
-            if (g_log)
-                g_log->Log("CEngineState_Game::Command_LaunchNewAttack FAILED stuck in loop, no "
-                           "target available");
+            LogLine("CEngineState_Game::Command_LaunchNewAttack FAILED stuck in loop, no "
+                    "target available");
             return;
         }
     }
@@ -375,8 +372,7 @@ void CEngineState_Game::SplitMissile(const PositionMsg* p) {
     bool launched = false;
     for (int tries = 0;;) {
         if (m == -1) {
-            if (g_log)
-                g_log->Log("CEngineState_Game::SplitMissile FAILED, no free missiles");
+            LogLine("CEngineState_Game::SplitMissile FAILED, no free missiles");
             if (launched)
                 Sound(SND_MISSILE_SPLIT);
             return;
@@ -398,9 +394,7 @@ void CEngineState_Game::SplitMissile(const PositionMsg* p) {
             m = FindFreeMissile();
         }
         if (++tries > 100) {
-            if (g_log)
-                g_log->Log(
-                    "CEngineState_Game::SplitMissile FAILED stuck in loop, no target available");
+            LogLine("CEngineState_Game::SplitMissile FAILED stuck in loop, no target available");
             return;
         }
     }
@@ -410,8 +404,7 @@ void CEngineState_Game::UfoFireMissile(const PositionMsg* p) {
     int m = FindFreeMissile();
     for (int tries = 0;;) {
         if (m == -1) {
-            if (g_log)
-                g_log->Log("CEngineState_Game::UfoFireMissile FAILED, no free missiles");
+            LogLine("CEngineState_Game::UfoFireMissile FAILED, no free missiles");
             return;
         }
         missiles[m].SetStart(p->x, p->y);
@@ -422,9 +415,7 @@ void CEngineState_Game::UfoFireMissile(const PositionMsg* p) {
             return;
         }
         if (++tries > 100) {
-            if (g_log)
-                g_log->Log(
-                    "CEngineState_Game::UfoFireMissile FAILED stuck in loop, no target available");
+            LogLine("CEngineState_Game::UfoFireMissile FAILED stuck in loop, no target available");
             return;
         }
     }
@@ -476,7 +467,7 @@ bool CEngineState_Game::UsePackage() {
         const float* at = package.GetPosition();
         markers[k].Start(k, at[0], at[1]);
         package.MarkReplacing();
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_PACKAGE_USED, nullptr);
+        Broadcast(MSGMASK_GAME, MSG_PACKAGE_USED, nullptr);
         return true;
     }
     return false;
@@ -487,7 +478,7 @@ void CEngineState_Game::StartLevel() {
     for (CPackage& package : packages)
         package.hidden = false;
     LevelStartMsg start = {uint32_t(levelManager.GetLevelsStarted()), uint32_t(ScoreFactor())};
-    g_engine->BroadcastMessage(MSGMASK_GUI, MSG_LEVEL_START, &start);
+    Broadcast(MSGMASK_GUI, MSG_LEVEL_START, &start);
 }
 
 void CEngineState_Game::ReloadRockets() {
@@ -543,13 +534,13 @@ void CEngineState_Game::CompleteLevel() {
     for (int i = 0; i < ROCKETS; ++i)
         complete.rocketsLeft += !leftRockets[i].launched + !rightRockets[i].launched;
     complete.multiplier = uint32_t(ScoreFactor());
-    g_engine->BroadcastMessage(MSGMASK_GUI, MSG_LEVEL_COMPLETE, &complete);
+    Broadcast(MSGMASK_GUI, MSG_LEVEL_COMPLETE, &complete);
     ResetLevel();
 }
 
 void CEngineState_Game::EndGame() {
     StopPlay();
-    g_engine->BroadcastMessage(MSGMASK_GUI, MSG_GAME_OVER, nullptr);
+    Broadcast(MSGMASK_GUI, MSG_GAME_OVER, nullptr);
     gameOver = true;
     inGame = false;
     for (CBonus& bonus : bonusItems)
@@ -575,7 +566,7 @@ void CEngineState_Game::StopPlay() {
 
 void CEngineState_Game::LowAmmoOff() {
     Sound(MSG_LOW_AMMO_SOUND_OFF);
-    g_engine->BroadcastMessage(MSGMASK_GAME, MSG_LOW_AMMO_OFF, nullptr);
+    Broadcast(MSGMASK_GAME, MSG_LOW_AMMO_OFF, nullptr);
 }
 
 void CEngineState_Game::ResetLevel() {

@@ -1,7 +1,6 @@
 // The bonus tally.
 #include "gui_bonus_tally.h"
 
-#include "engine_interface.h"
 #include "font_interface.h"
 #include "game_globals.h"
 #include "gfx_interface.h"
@@ -88,29 +87,29 @@ void CGui_BonusTally::Step() {
         rocketsCounted += 1;
         pointsPerRocket = kRocketPoints * uint32_t(scoreFactor);
         rocketTotal += int32_t(pointsPerRocket);
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_ADD_SCORE, &pointsPerRocket);
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_TAKE_ROCKET, nullptr);
-        g_engine->BroadcastMessage(MSGMASK_SOUND, SND_BONUS_TICK, nullptr);
+        Broadcast(MSGMASK_GAME, MSG_ADD_SCORE, &pointsPerRocket);
+        Broadcast(MSGMASK_GAME, MSG_TAKE_ROCKET, nullptr);
+        Sound(SND_BONUS_TICK);
         if (rocketsCounted == rocketsToCount)
             timer = kAfterLastRocket;
     } else if (packagesCounted < packagesToCount) {
         packagesCounted += 1;
         pointsPerPackage = kPackagePoints * uint32_t(scoreFactor);
         packageTotal += int32_t(pointsPerPackage);
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_ADD_SCORE, &pointsPerPackage);
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_HIDE_NEXT_PACKAGE, nullptr);
-        g_engine->BroadcastMessage(MSGMASK_SOUND, SND_BONUS_TICK, nullptr);
+        Broadcast(MSGMASK_GAME, MSG_ADD_SCORE, &pointsPerPackage);
+        Broadcast(MSGMASK_GAME, MSG_HIDE_NEXT_PACKAGE, nullptr);
+        Sound(SND_BONUS_TICK);
         if (packagesCounted == packagesToCount)
-            g_engine->BroadcastMessage(MSGMASK_GAME, MSG_HIDE_ALL_PACKAGES, nullptr);
+            Broadcast(MSGMASK_GAME, MSG_HIDE_ALL_PACKAGES, nullptr);
     } else {
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_USE_PACKAGES, nullptr);
+        Broadcast(MSGMASK_GAME, MSG_USE_PACKAGES, nullptr);
         done = true;
     }
 }
 
 void CGui_BonusTally::Close() {
     shown = false;
-    g_engine->BroadcastMessage(MSGMASK_GUI, MSG_BONUS_DONE, nullptr);
+    Broadcast(MSGMASK_GUI, MSG_BONUS_DONE, nullptr);
 }
 
 void CGui_BonusTally::Update(ActionBuffer* actions, float step) {

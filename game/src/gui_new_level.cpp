@@ -1,7 +1,6 @@
 // The level banner.
 #include "gui_new_level.h"
 
-#include "engine_interface.h"
 #include "font_interface.h"
 #include "game_globals.h"
 #include "game_messages.h"
@@ -69,7 +68,7 @@ void CGui_NewLevel::Start(const LevelStartMsg& start) {
 
 void CGui_NewLevel::End() {
     shown = false;
-    g_engine->BroadcastMessage(MSGMASK_GUI, MSG_LEVEL_INTRO_DONE, nullptr);
+    Broadcast(MSGMASK_GUI, MSG_LEVEL_INTRO_DONE, nullptr);
 }
 
 void CGui_NewLevel::Render() {

@@ -2,7 +2,6 @@
 #include "player_rocket.h"
 
 #include "cursor_interface.h"
-#include "engine_interface.h"
 #include "game_globals.h"
 #include "game_messages.h"
 #include "gfx_interface.h"
@@ -71,7 +70,7 @@ void CRocketMotion::Fly(float dt) {
         float gain = 0.11f - distance * 0.000125f;
         if (distance < kArrivalRadius && distance > previousDistance) {
             PositionMsg at = {index, target.x, target.y, target.z};
-            g_engine->BroadcastMessage(MSGMASK_GAME, MSG_EXPLOSION_START, &at);
+            Broadcast(MSGMASK_GAME, MSG_EXPLOSION_START, &at);
             Reset();
             arrived = true;
             return;

@@ -1,7 +1,6 @@
 // CShield: raising, the hit, the fade and the drawing.
 #include "shield.h"
 
-#include "engine_interface.h"
 #include "game_globals.h"
 #include "game_messages.h"
 #include "gfx_interface.h"
@@ -34,7 +33,7 @@ void CShield::Hit() {
     active = false;
     const float* at = node.transform ? node.transform->GetPosition() : nullptr;
     burst.Emit(at ? at[0] : 0.0f, at ? at[1] : 0.0f);
-    g_engine->BroadcastMessage(MSGMASK_SOUND, SND_SHIELD_GOT_HIT, nullptr);
+    Sound(SND_SHIELD_GOT_HIT);
 }
 
 void CShield::Update(const ActionBuffer* actions, float dt) {
