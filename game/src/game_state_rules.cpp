@@ -14,6 +14,8 @@ bool InRange(int32_t index, int count) { return index >= 0 && index < count; }
 } // namespace
 
 void CEngineState_Game::OnMessage(int message, void* param) {
+    if (FollowPause(message, &paused))
+        return;
     // Records come from the module's own play objects; an index outside its array is dropped
     // rather than written through.
     const PositionMsg* position = static_cast<const PositionMsg*>(param);
@@ -109,12 +111,6 @@ void CEngineState_Game::OnMessage(int message, void* param) {
             Sound(SND_PLAYER_USED_BONUS_PAKET);
         break;
     }
-    case MSG_PAUSE:
-        paused = true;
-        break;
-    case MSG_RESUME:
-        paused = false;
-        break;
     case MSG_CANCEL_GAME:
         CancelGame();
         break;

@@ -33,16 +33,12 @@ bool CGui_BonusTally::Init() {
 }
 
 void CGui_BonusTally::OnMessage(int message, void* param) {
+    if (FollowPause(message, &paused))
+        return;
     switch (message) {
     case MSG_LEVEL_COMPLETE:
         if (param)
             Start(*static_cast<const LevelCompleteMsg*>(param));
-        break;
-    case MSG_PAUSE:
-        paused = true;
-        break;
-    case MSG_RESUME:
-        paused = false;
         break;
     case MSG_CANCEL_GAME:
     case MSG_SHOW_GAME_OVER:

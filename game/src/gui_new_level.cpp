@@ -31,16 +31,12 @@ bool CGui_NewLevel::Init() {
 }
 
 void CGui_NewLevel::OnMessage(int message, void* param) {
+    if (FollowPause(message, &paused))
+        return;
     switch (message) {
     case MSG_LEVEL_START:
         if (param)
             Start(*static_cast<const LevelStartMsg*>(param));
-        break;
-    case MSG_PAUSE:
-        paused = true;
-        break;
-    case MSG_RESUME:
-        paused = false;
         break;
     case MSG_CANCEL_GAME:
         shown = false;
