@@ -131,6 +131,13 @@ private:
     void UpdateSmoke(float step);
     void PlayRules(float step);
     void ExplosionGrowing(const ExplosionHitMsg* e);
+    // The message families: hits and bursts, attacks, the tally's requests, bonus effects and
+    // the course of a game.
+    void OnHitMessage(int message, void* param);
+    void OnAttackMessage(int message, void* param);
+    void OnTallyMessage(int message);
+    void OnBonusMessage(int message, void* param);
+    void OnCourseMessage(int message);
     void NewGame();
     void CancelGame();
     bool KillLauncher(int launcher);

@@ -16,10 +16,50 @@ bool InRange(int32_t index, int count) { return index >= 0 && index < count; }
 void CEngineState_Game::OnMessage(int message, void* param) {
     if (FollowPause(message, &paused))
         return;
-    // Records come from the module's own play objects; an index outside its array is dropped
-    // rather than written through.
+    switch (message) {
+    case MSG_EXPLOSION_START:
+    case MSG_EXPLOSION_GROWING:
+    case MSG_BURST:
+    case MSG_MISSILE_EXPLODED:
+    case MSG_MISSILE_ARRIVED:
+        OnHitMessage(message, param);
+        break;
+    case MSG_LAUNCH_ATTACK:
+    case MSG_SPLIT_MISSILE:
+    case MSG_UFO_FIRE:
+        OnAttackMessage(message, param);
+        break;
+    case MSG_TAKE_ROCKET:
+    case MSG_HIDE_NEXT_PACKAGE:
+    case MSG_HIDE_ALL_PACKAGES:
+    case MSG_USE_PACKAGES:
+        OnTallyMessage(message);
+        break;
+    case MSG_SPAWN_BONUS:
+    case MSG_ADD_ROCKETS:
+    case MSG_SHIELD_BONUS:
+    case MSG_SLOW_BONUS:
+    case MSG_BIG_BONUS:
+    case MSG_EXTRA_PACKAGE:
+    case MSG_MARKER_DONE:
+        OnBonusMessage(message, param);
+        break;
+    case MSG_NEW_GAME:
+    case MSG_LEVEL_INTRO_DONE:
+    case MSG_BONUS_DONE:
+    case MSG_LAST_LEVEL_DONE:
+    case MSG_CANCEL_GAME:
+        OnCourseMessage(message);
+        break;
+    default:
+        break;
+    }
+}
+
+// Records come from the module's own play objects; an index outside its array is dropped rather
+// than written through.
+void CEngineState_Game::OnHitMessage(int message, void* param) {
     const PositionMsg* position = static_cast<const PositionMsg*>(param);
-    const int32_t* value = static_cast<const int32_t*>(param);
     switch (message) {
     case MSG_EXPLOSION_START:
         if (position && InRange(position->index, EXPLOSIONS))
@@ -29,32 +69,9 @@ void CEngineState_Game::OnMessage(int message, void* param) {
         if (param)
             ExplosionGrowing(static_cast<const ExplosionHitMsg*>(param));
         break;
-    case MSG_TAKE_ROCKET:
-        for (int side = 0; side < 2; ++side) {
-            CPlayerRocket* rockets = Rockets(side);
-            for (int i = 0; i < ROCKETS; ++i) {
-                if (!rockets[i].launched) {
-                    rockets[i].MarkUsed();
-                    return;
-                }
-            }
-        }
-        break;
     case MSG_BURST:
         if (position && InRange(position->index, BURSTS))
             packageBursts[position->index].Emit(position->x, position->y);
-        break;
-    case MSG_HIDE_NEXT_PACKAGE:
-        for (CPackage& package : packages) {
-            const bool passed = package.hidden || package.IsDestroyed();
-            package.hidden = true;
-            if (!passed)
-                break;
-        }
-        break;
-    case MSG_HIDE_ALL_PACKAGES:
-        for (CPackage& package : packages)
-            package.hidden = true;
         break;
     case MSG_MISSILE_EXPLODED: {
         const MissileExplodedMsg* exploded = static_cast<const MissileExplodedMsg*>(param);
@@ -74,34 +91,57 @@ void CEngineState_Game::OnMessage(int message, void* param) {
             Sound(SND_ENEMY_MISSILE_EXPLODE);
         break;
     }
+    default:
+        break;
+    }
+}
+
+void CEngineState_Game::OnAttackMessage(int message, void* param) {
+    const PositionMsg* position = static_cast<const PositionMsg*>(param);
+    switch (message) {
     case MSG_LAUNCH_ATTACK:
-        if (value)
-            Command_LaunchNewAttack(*value);
+        if (param)
+            Command_LaunchNewAttack(*static_cast<const int32_t*>(param));
         break;
-    case MSG_BONUS_DONE:
-        // After the last row nothing is left to play: the final score goes to the high-score
-        // test by way of the game's end, over the field as the tally found it.
-        if (lastLevelDone) {
-            ReloadRockets();
-            for (CPackage& package : packages)
-                package.hidden = false;
-            EndGame();
-        } else
-            StartLevel();
+    case MSG_SPLIT_MISSILE:
+        if (position)
+            SplitMissile(position);
         break;
-    case MSG_LEVEL_INTRO_DONE:
-        BeginLevel();
+    case MSG_UFO_FIRE:
+        if (position && InRange(position->index, UFOS)) {
+            UfoFireMissile(position);
+            ufos[position->index].SetFireInterval(float(levelManager.RandomUfoFireInterval()));
+        }
         break;
-    case MSG_NEW_GAME:
-        NewGame();
+    default:
         break;
-    case MSG_EXTRA_PACKAGE:
-        ++sparePackages;
-        levelManager.RemovePackageBonus();
+    }
+}
+
+void CEngineState_Game::OnTallyMessage(int message) {
+    switch (message) {
+    case MSG_TAKE_ROCKET:
+        for (int side = 0; side < 2; ++side) {
+            CPlayerRocket* rockets = Rockets(side);
+            for (int i = 0; i < ROCKETS; ++i) {
+                if (!rockets[i].launched) {
+                    rockets[i].MarkUsed();
+                    return;
+                }
+            }
+        }
         break;
-    case MSG_MARKER_DONE:
-        if (value && InRange(*value, PACKAGES))
-            packages[*value].Restore();
+    case MSG_HIDE_NEXT_PACKAGE:
+        for (CPackage& package : packages) {
+            const bool passed = package.hidden || package.IsDestroyed();
+            package.hidden = true;
+            if (!passed)
+                break;
+        }
+        break;
+    case MSG_HIDE_ALL_PACKAGES:
+        for (CPackage& package : packages)
+            package.hidden = true;
         break;
     case MSG_USE_PACKAGES: {
         bool used = false;
@@ -111,13 +151,14 @@ void CEngineState_Game::OnMessage(int message, void* param) {
             Sound(SND_PLAYER_USED_BONUS_PAKET);
         break;
     }
-    case MSG_CANCEL_GAME:
-        CancelGame();
+    default:
         break;
-    case MSG_SPLIT_MISSILE:
-        if (position)
-            SplitMissile(position);
-        break;
+    }
+}
+
+void CEngineState_Game::OnBonusMessage(int message, void* param) {
+    const int32_t* value = static_cast<const int32_t*>(param);
+    switch (message) {
     case MSG_SPAWN_BONUS:
         if (value)
             SpawnBonus(*value);
@@ -138,14 +179,44 @@ void CEngineState_Game::OnMessage(int message, void* param) {
         levelManager.RemoveBigBonus();
         CExplosion::SetBigRadius(true);
         break;
-    case MSG_UFO_FIRE:
-        if (position && InRange(position->index, UFOS)) {
-            UfoFireMissile(position);
-            ufos[position->index].SetFireInterval(float(levelManager.RandomUfoFireInterval()));
+    case MSG_EXTRA_PACKAGE:
+        ++sparePackages;
+        levelManager.RemovePackageBonus();
+        break;
+    case MSG_MARKER_DONE:
+        if (value && InRange(*value, PACKAGES))
+            packages[*value].Restore();
+        break;
+    default:
+        break;
+    }
+}
+
+void CEngineState_Game::OnCourseMessage(int message) {
+    switch (message) {
+    case MSG_NEW_GAME:
+        NewGame();
+        break;
+    case MSG_LEVEL_INTRO_DONE:
+        BeginLevel();
+        break;
+    case MSG_BONUS_DONE:
+        // After the last row nothing is left to play: the final score goes to the high-score
+        // test by way of the game's end, over the field as the tally found it.
+        if (lastLevelDone) {
+            ReloadRockets();
+            for (CPackage& package : packages)
+                package.hidden = false;
+            EndGame();
+        } else {
+            StartLevel();
         }
         break;
     case MSG_LAST_LEVEL_DONE:
         lastLevelDone = true;
+        break;
+    case MSG_CANCEL_GAME:
+        CancelGame();
         break;
     default:
         break;
