@@ -154,6 +154,32 @@ TEST_F(GameStateTest, BothLaunchersEmptyAClickSoundsNoAmmoAndFastForwardsUntilTh
     EXPECT_EQ(Messages(MSGMASK_GUI, MSG_LEVEL_COMPLETE), 1);
 }
 
+// The last rocket aimed far to the other side is lost off the field: once it is used up, a click
+// with both launchers empty fast-forwards.
+TEST_F(GameStateTest, ARocketLostOffTheFieldLeavesFastForwardPossible) {
+    PlayLevel();
+    Step();
+    UseRockets(0, 14);
+    UseRockets(1, 15);
+    state->leftRockets[14].SetHome(50, 550);
+    g_rocketSpeed = 848;
+    AimAt(799, 599);
+    input.buttons.insert(0);
+    Step();
+    ASSERT_EQ(FlyingRockets(0), 1);
+    int steps = 0;
+    while (FlyingRockets(0) > 0 && steps < 3 * 150) {
+        Step();
+        ++steps;
+    }
+    EXPECT_EQ(FlyingRockets(0), 0) << "still flying after three seconds";
+    EXPECT_EQ(Messages(MSGMASK_GAME, MSG_EXPLOSION_START), 0);
+    ASSERT_GT(state->activeMissiles, 0);
+    input.buttons.insert(0);
+    Step();
+    EXPECT_TRUE(state->fastForward);
+}
+
 TEST_F(GameStateTest, TheRightButtonPausesFromTheNextStepOnDuringAGame) {
     PlayLevel();
     Step();
