@@ -1,7 +1,6 @@
 // CBonus: spawning, waiting, blinking, collection and drawing.
 #include "bonus.h"
 
-#include "engine_interface.h"
 #include "game_globals.h"
 #include "game_messages.h"
 #include "gfx_interface.h"
@@ -22,9 +21,7 @@ const char* const kTextures[BONUS_TYPE_COUNT] = {
     "bonus_slow",    "bonus_big",    "bonus_rockets_7", "bonus_rockets_9",
 };
 
-void AddRockets(int32_t count) {
-    g_engine->BroadcastMessage(MSGMASK_GAME, MSG_ADD_ROCKETS, &count);
-}
+void AddRockets(int32_t count) { Broadcast(MSGMASK_GAME, MSG_ADD_ROCKETS, &count); }
 
 } // namespace
 
@@ -124,19 +121,19 @@ void CBonus::Collect() {
         AddRockets(3);
         break;
     case BONUS_SHIELD:
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_SHIELD_BONUS, nullptr);
+        Broadcast(MSGMASK_GAME, MSG_SHIELD_BONUS, nullptr);
         break;
     case BONUS_PACKAGE:
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_EXTRA_PACKAGE, nullptr);
+        Broadcast(MSGMASK_GAME, MSG_EXTRA_PACKAGE, nullptr);
         break;
     case BONUS_ROCKETS_5:
         AddRockets(5);
         break;
     case BONUS_SLOW:
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_SLOW_BONUS, nullptr);
+        Broadcast(MSGMASK_GAME, MSG_SLOW_BONUS, nullptr);
         break;
     case BONUS_BIG:
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_BIG_BONUS, nullptr);
+        Broadcast(MSGMASK_GAME, MSG_BIG_BONUS, nullptr);
         break;
     case BONUS_ROCKETS_7:
         AddRockets(7);
@@ -148,5 +145,7 @@ void CBonus::Collect() {
         break;
     }
     collected = true;
+    // Caught in a blink's dark phase it would grow and fade unseen.
+    visible = true;
     timer = 0.0f;
 }

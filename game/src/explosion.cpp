@@ -96,7 +96,7 @@ void CExplosion::Update(const ActionBuffer* actions, float dt) {
         explosionSprite.SetSize(size, size);
         const float* centre = Centre(explosionNode);
         ExplosionHitMsg hit = {index, size * 0.5f, centre[0], centre[1], centre[2]};
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_EXPLOSION_GROWING, &hit);
+        Broadcast(MSGMASK_GAME, MSG_EXPLOSION_GROWING, &hit);
     } else {
         EndGrowth();
     }
@@ -104,13 +104,13 @@ void CExplosion::Update(const ActionBuffer* actions, float dt) {
 
 void CExplosion::EndGrowth() {
     if (hits > 1) {
-        g_engine->BroadcastMessage(MSGMASK_SOUND, SND_MULTIPLE_HIT_BONUS, nullptr);
+        Sound(SND_MULTIPLE_HIT_BONUS);
         pictureShown = true;
         pictureTime = 0.3f;
         pictureVisible = false;
         pictureAlpha = 1.0f;
         uint32_t bonus = uint32_t(hits - 1) * uint32_t(points);
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_ADD_SCORE, &bonus);
+        Broadcast(MSGMASK_GAME, MSG_ADD_SCORE, &bonus);
         shownPicture = hits == 2 ? PICTURE_DOUBLE : hits == 3 ? PICTURE_TRIPLE : PICTURE_MEGA;
         pictureNode.mesh = &pictures[shownPicture];
         const float* centre = Centre(explosionNode);

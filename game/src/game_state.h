@@ -53,8 +53,8 @@ public:
     uint32_t GetMessageMask() override { return MSGMASK_GAME | MSGMASK_GUI; }
     // While paused only the background, packages, markers, bursts and launcher smoke.
     void Render() override;
-    // Nothing while paused; the right button pauses from the next step on; fast-forward runs
-    // the Tick four times.
+    // Nothing while paused; during a game the right button pauses from the next step on;
+    // fast-forward runs the Tick four times.
     void Update(ActionBuffer* actions, float step) override;
 
     void Tick(ActionBuffer* actions, float step);
@@ -114,6 +114,8 @@ public:
     uint8_t packageCandidate[PACKAGES] = {};
     int32_t sparePackages = 0;
     bool gameOver = false;
+    // From MSG_NEW_GAME until the game ends or is cancelled: while the pause menu can open.
+    bool inGame = false;
     // Set for the three extra Ticks of a fast-forward step: a press went to the first.
     bool repeatTick = false;
 
@@ -129,6 +131,13 @@ private:
     void UpdateSmoke(float step);
     void PlayRules(float step);
     void ExplosionGrowing(const ExplosionHitMsg* e);
+    // The message families: hits and bursts, attacks, the tally's requests, bonus effects and
+    // the course of a game.
+    void OnHitMessage(int message, void* param);
+    void OnAttackMessage(int message, void* param);
+    void OnTallyMessage(int message);
+    void OnBonusMessage(int message, void* param);
+    void OnCourseMessage(int message);
     void NewGame();
     void CancelGame();
     bool KillLauncher(int launcher);

@@ -2,7 +2,6 @@
 // spare packages and the course of a game.
 #include "game_state.h"
 
-#include "engine_interface.h"
 #include "game_globals.h"
 #include "log_interface.h"
 #include "random.h"
@@ -15,10 +14,52 @@ bool InRange(int32_t index, int count) { return index >= 0 && index < count; }
 } // namespace
 
 void CEngineState_Game::OnMessage(int message, void* param) {
-    // Records come from the module's own play objects; an index outside its array is dropped
-    // rather than written through.
+    if (FollowPause(message, &paused))
+        return;
+    switch (message) {
+    case MSG_EXPLOSION_START:
+    case MSG_EXPLOSION_GROWING:
+    case MSG_BURST:
+    case MSG_MISSILE_EXPLODED:
+    case MSG_MISSILE_ARRIVED:
+        OnHitMessage(message, param);
+        break;
+    case MSG_LAUNCH_ATTACK:
+    case MSG_SPLIT_MISSILE:
+    case MSG_UFO_FIRE:
+        OnAttackMessage(message, param);
+        break;
+    case MSG_TAKE_ROCKET:
+    case MSG_HIDE_NEXT_PACKAGE:
+    case MSG_HIDE_ALL_PACKAGES:
+    case MSG_USE_PACKAGES:
+        OnTallyMessage(message);
+        break;
+    case MSG_SPAWN_BONUS:
+    case MSG_ADD_ROCKETS:
+    case MSG_SHIELD_BONUS:
+    case MSG_SLOW_BONUS:
+    case MSG_BIG_BONUS:
+    case MSG_EXTRA_PACKAGE:
+    case MSG_MARKER_DONE:
+        OnBonusMessage(message, param);
+        break;
+    case MSG_NEW_GAME:
+    case MSG_LEVEL_INTRO_DONE:
+    case MSG_BONUS_DONE:
+    case MSG_LAST_LEVEL_DONE:
+    case MSG_CANCEL_GAME:
+        OnCourseMessage(message);
+        break;
+    default:
+        break;
+    }
+}
+
+// Records come from the module's own play objects; an index outside its array is dropped rather
+// than written through.
+void CEngineState_Game::OnHitMessage(int message, void* param) {
     const PositionMsg* position = static_cast<const PositionMsg*>(param);
-    const int32_t* value = static_cast<const int32_t*>(param);
     switch (message) {
     case MSG_EXPLOSION_START:
         if (position && InRange(position->index, EXPLOSIONS))
@@ -28,32 +69,9 @@ void CEngineState_Game::OnMessage(int message, void* param) {
         if (param)
             ExplosionGrowing(static_cast<const ExplosionHitMsg*>(param));
         break;
-    case MSG_TAKE_ROCKET:
-        for (int side = 0; side < 2; ++side) {
-            CPlayerRocket* rockets = Rockets(side);
-            for (int i = 0; i < ROCKETS; ++i) {
-                if (!rockets[i].launched) {
-                    rockets[i].MarkUsed();
-                    return;
-                }
-            }
-        }
-        break;
     case MSG_BURST:
         if (position && InRange(position->index, BURSTS))
             packageBursts[position->index].Emit(position->x, position->y);
-        break;
-    case MSG_HIDE_NEXT_PACKAGE:
-        for (CPackage& package : packages) {
-            const bool passed = package.hidden || package.IsDestroyed();
-            package.hidden = true;
-            if (!passed)
-                break;
-        }
-        break;
-    case MSG_HIDE_ALL_PACKAGES:
-        for (CPackage& package : packages)
-            package.hidden = true;
         break;
     case MSG_MISSILE_EXPLODED: {
         const MissileExplodedMsg* exploded = static_cast<const MissileExplodedMsg*>(param);
@@ -73,31 +91,57 @@ void CEngineState_Game::OnMessage(int message, void* param) {
             Sound(SND_ENEMY_MISSILE_EXPLODE);
         break;
     }
+    default:
+        break;
+    }
+}
+
+void CEngineState_Game::OnAttackMessage(int message, void* param) {
+    const PositionMsg* position = static_cast<const PositionMsg*>(param);
+    switch (message) {
     case MSG_LAUNCH_ATTACK:
-        if (value)
-            Command_LaunchNewAttack(*value);
+        if (param)
+            Command_LaunchNewAttack(*static_cast<const int32_t*>(param));
         break;
-    case MSG_BONUS_DONE:
-        // After the last row nothing is left to play: the final score goes to the high-score
-        // test by way of the game's end.
-        if (lastLevelDone)
-            EndGame();
-        else
-            StartLevel();
+    case MSG_SPLIT_MISSILE:
+        if (position)
+            SplitMissile(position);
         break;
-    case MSG_LEVEL_INTRO_DONE:
-        BeginLevel();
+    case MSG_UFO_FIRE:
+        if (position && InRange(position->index, UFOS)) {
+            UfoFireMissile(position);
+            ufos[position->index].SetFireInterval(float(levelManager.RandomUfoFireInterval()));
+        }
         break;
-    case MSG_NEW_GAME:
-        NewGame();
+    default:
         break;
-    case MSG_EXTRA_PACKAGE:
-        ++sparePackages;
-        levelManager.RemovePackageBonus();
+    }
+}
+
+void CEngineState_Game::OnTallyMessage(int message) {
+    switch (message) {
+    case MSG_TAKE_ROCKET:
+        for (int side = 0; side < 2; ++side) {
+            CPlayerRocket* rockets = Rockets(side);
+            for (int i = 0; i < ROCKETS; ++i) {
+                if (!rockets[i].launched) {
+                    rockets[i].MarkUsed();
+                    return;
+                }
+            }
+        }
         break;
-    case MSG_MARKER_DONE:
-        if (value && InRange(*value, PACKAGES))
-            packages[*value].Restore();
+    case MSG_HIDE_NEXT_PACKAGE:
+        for (CPackage& package : packages) {
+            const bool passed = package.hidden || package.IsDestroyed();
+            package.hidden = true;
+            if (!passed)
+                break;
+        }
+        break;
+    case MSG_HIDE_ALL_PACKAGES:
+        for (CPackage& package : packages)
+            package.hidden = true;
         break;
     case MSG_USE_PACKAGES: {
         bool used = false;
@@ -107,19 +151,14 @@ void CEngineState_Game::OnMessage(int message, void* param) {
             Sound(SND_PLAYER_USED_BONUS_PAKET);
         break;
     }
-    case MSG_PAUSE:
-        paused = true;
+    default:
         break;
-    case MSG_RESUME:
-        paused = false;
-        break;
-    case MSG_CANCEL_GAME:
-        CancelGame();
-        break;
-    case MSG_SPLIT_MISSILE:
-        if (position)
-            SplitMissile(position);
-        break;
+    }
+}
+
+void CEngineState_Game::OnBonusMessage(int message, void* param) {
+    const int32_t* value = static_cast<const int32_t*>(param);
+    switch (message) {
     case MSG_SPAWN_BONUS:
         if (value)
             SpawnBonus(*value);
@@ -140,14 +179,44 @@ void CEngineState_Game::OnMessage(int message, void* param) {
         levelManager.RemoveBigBonus();
         CExplosion::SetBigRadius(true);
         break;
-    case MSG_UFO_FIRE:
-        if (position && InRange(position->index, UFOS)) {
-            UfoFireMissile(position);
-            ufos[position->index].SetFireInterval(float(levelManager.RandomUfoFireInterval()));
+    case MSG_EXTRA_PACKAGE:
+        ++sparePackages;
+        levelManager.RemovePackageBonus();
+        break;
+    case MSG_MARKER_DONE:
+        if (value && InRange(*value, PACKAGES))
+            packages[*value].Restore();
+        break;
+    default:
+        break;
+    }
+}
+
+void CEngineState_Game::OnCourseMessage(int message) {
+    switch (message) {
+    case MSG_NEW_GAME:
+        NewGame();
+        break;
+    case MSG_LEVEL_INTRO_DONE:
+        BeginLevel();
+        break;
+    case MSG_BONUS_DONE:
+        // After the last row nothing is left to play: the final score goes to the high-score
+        // test by way of the game's end, over the field as the tally found it.
+        if (lastLevelDone) {
+            ReloadRockets();
+            for (CPackage& package : packages)
+                package.hidden = false;
+            EndGame();
+        } else {
+            StartLevel();
         }
         break;
     case MSG_LAST_LEVEL_DONE:
         lastLevelDone = true;
+        break;
+    case MSG_CANCEL_GAME:
+        CancelGame();
         break;
     default:
         break;
@@ -156,7 +225,7 @@ void CEngineState_Game::OnMessage(int message, void* param) {
 
 void CEngineState_Game::AddScore(uint32_t points) {
     scorePoints = points;
-    g_engine->BroadcastMessage(MSGMASK_GAME, MSG_ADD_SCORE, &scorePoints);
+    Broadcast(MSGMASK_GAME, MSG_ADD_SCORE, &scorePoints);
 }
 
 void CEngineState_Game::ExplosionGrowing(const ExplosionHitMsg* e) {
@@ -191,16 +260,20 @@ void CEngineState_Game::ExplosionGrowing(const ExplosionHitMsg* e) {
 }
 
 void CEngineState_Game::NewGame() {
-    // A right click outside a game paused the state and the sound; the new game must not start
-    // frozen and silent. MSG_RESUME also clears the screens that keep a pause.
+    // A pause that outlived the last game must not start the new one frozen and silent.
+    // MSG_RESUME also clears the screens that keep a pause.
     if (paused) {
         if (g_sound)
             g_sound->Resume();
-        g_engine->BroadcastMessage(MSGMASK_GUI, MSG_RESUME, nullptr);
+        Broadcast(MSGMASK_GUI, MSG_RESUME, nullptr);
     }
     lastLevelDone = false;
     shieldBonusReturned = true;
     gameOver = false;
+    inGame = true;
+    // A marker still pulsing from the last game would replace a package that already stands.
+    for (CNewPackageMarker& marker : markers)
+        marker.Stop();
     for (CPackage& package : packages)
         package.Restore();
     for (CMissile& missile : missiles)
@@ -214,13 +287,14 @@ void CEngineState_Game::NewGame() {
 }
 
 void CEngineState_Game::CancelGame() {
+    inGame = false;
     LowAmmoOff();
     playing = false;
     for (CMissile& missile : missiles)
         missile.Reset();
     for (CBonus& bonus : bonusItems)
         bonus.Deactivate();
-    g_engine->BroadcastMessage(MSGMASK_GUI, MSG_SHOW_MAIN_MENU, nullptr);
+    Broadcast(MSGMASK_GUI, MSG_SHOW_MAIN_MENU, nullptr);
 }
 
 bool CEngineState_Game::Command_KillTarget(int target) {
@@ -268,7 +342,7 @@ bool CEngineState_Game::KillLauncher(int side) {
         return false;
     const CVector3& centre = launcherCentre[side];
     PositionMsg burst = {TARGET_LEFT_LAUNCHER + side, centre.x, centre.y, centre.z};
-    g_engine->BroadcastMessage(MSGMASK_GAME, MSG_BURST, &burst);
+    Broadcast(MSGMASK_GAME, MSG_BURST, &burst);
     Sound(SND_ROCKET_TOWER_EXPLODE);
     return true;
 }
@@ -279,8 +353,7 @@ void CEngineState_Game::Command_LaunchNewAttack(int count) {
     int m = FindFreeMissile();
     for (int tries = 0;;) {
         if (m == -1) {
-            if (g_log)
-                g_log->Log("CEngineState_Game::Command_LaunchNewAttack FAILED, no free missiles");
+            LogLine("CEngineState_Game::Command_LaunchNewAttack FAILED, no free missiles");
             return;
         }
         const int32_t t = targets[RandomBelow(TARGETS)];
@@ -318,9 +391,8 @@ void CEngineState_Game::Command_LaunchNewAttack(int count) {
             m = FindFreeMissile();
         }
         if (++tries > 100) {
-            if (g_log)
-                g_log->Log("CEngineState_Game::Command_LaunchNewAttack FAILED stuck in loop, no "
-                           "target available");
+            LogLine("CEngineState_Game::Command_LaunchNewAttack FAILED stuck in loop, no "
+                    "target available");
             return;
         }
     }
@@ -367,8 +439,7 @@ void CEngineState_Game::SplitMissile(const PositionMsg* p) {
     bool launched = false;
     for (int tries = 0;;) {
         if (m == -1) {
-            if (g_log)
-                g_log->Log("CEngineState_Game::SplitMissile FAILED, no free missiles");
+            LogLine("CEngineState_Game::SplitMissile FAILED, no free missiles");
             if (launched)
                 Sound(SND_MISSILE_SPLIT);
             return;
@@ -390,9 +461,7 @@ void CEngineState_Game::SplitMissile(const PositionMsg* p) {
             m = FindFreeMissile();
         }
         if (++tries > 100) {
-            if (g_log)
-                g_log->Log(
-                    "CEngineState_Game::SplitMissile FAILED stuck in loop, no target available");
+            LogLine("CEngineState_Game::SplitMissile FAILED stuck in loop, no target available");
             return;
         }
     }
@@ -402,8 +471,7 @@ void CEngineState_Game::UfoFireMissile(const PositionMsg* p) {
     int m = FindFreeMissile();
     for (int tries = 0;;) {
         if (m == -1) {
-            if (g_log)
-                g_log->Log("CEngineState_Game::UfoFireMissile FAILED, no free missiles");
+            LogLine("CEngineState_Game::UfoFireMissile FAILED, no free missiles");
             return;
         }
         missiles[m].SetStart(p->x, p->y);
@@ -414,9 +482,7 @@ void CEngineState_Game::UfoFireMissile(const PositionMsg* p) {
             return;
         }
         if (++tries > 100) {
-            if (g_log)
-                g_log->Log(
-                    "CEngineState_Game::UfoFireMissile FAILED stuck in loop, no target available");
+            LogLine("CEngineState_Game::UfoFireMissile FAILED stuck in loop, no target available");
             return;
         }
     }
@@ -468,7 +534,7 @@ bool CEngineState_Game::UsePackage() {
         const float* at = package.GetPosition();
         markers[k].Start(k, at[0], at[1]);
         package.MarkReplacing();
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_PACKAGE_USED, nullptr);
+        Broadcast(MSGMASK_GAME, MSG_PACKAGE_USED, nullptr);
         return true;
     }
     return false;
@@ -479,7 +545,7 @@ void CEngineState_Game::StartLevel() {
     for (CPackage& package : packages)
         package.hidden = false;
     LevelStartMsg start = {uint32_t(levelManager.GetLevelsStarted()), uint32_t(ScoreFactor())};
-    g_engine->BroadcastMessage(MSGMASK_GUI, MSG_LEVEL_START, &start);
+    Broadcast(MSGMASK_GUI, MSG_LEVEL_START, &start);
 }
 
 void CEngineState_Game::ReloadRockets() {
@@ -535,14 +601,15 @@ void CEngineState_Game::CompleteLevel() {
     for (int i = 0; i < ROCKETS; ++i)
         complete.rocketsLeft += !leftRockets[i].launched + !rightRockets[i].launched;
     complete.multiplier = uint32_t(ScoreFactor());
-    g_engine->BroadcastMessage(MSGMASK_GUI, MSG_LEVEL_COMPLETE, &complete);
+    Broadcast(MSGMASK_GUI, MSG_LEVEL_COMPLETE, &complete);
     ResetLevel();
 }
 
 void CEngineState_Game::EndGame() {
     StopPlay();
-    g_engine->BroadcastMessage(MSGMASK_GUI, MSG_GAME_OVER, nullptr);
+    Broadcast(MSGMASK_GUI, MSG_GAME_OVER, nullptr);
     gameOver = true;
+    inGame = false;
     for (CBonus& bonus : bonusItems)
         bonus.Deactivate();
 }
@@ -566,7 +633,7 @@ void CEngineState_Game::StopPlay() {
 
 void CEngineState_Game::LowAmmoOff() {
     Sound(MSG_LOW_AMMO_SOUND_OFF);
-    g_engine->BroadcastMessage(MSGMASK_GAME, MSG_LOW_AMMO_OFF, nullptr);
+    Broadcast(MSGMASK_GAME, MSG_LOW_AMMO_OFF, nullptr);
 }
 
 void CEngineState_Game::ResetLevel() {

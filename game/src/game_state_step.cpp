@@ -3,7 +3,6 @@
 #include "game_state.h"
 
 #include "cursor_interface.h"
-#include "engine_interface.h"
 #include "game_globals.h"
 #include "game_keys.h"
 #include "input_interface.h"
@@ -29,10 +28,11 @@ void CEngineState_Game::Update(ActionBuffer* actions, float step) {
     readyCount = 0;
     if (paused)
         return;
-    if (g_input->MouseButtonPressed(kRightButton)) {
+    // Outside a game the right button is only the screens' press: no pause menu could undo it.
+    if (inGame && g_input->MouseButtonPressed(kRightButton)) {
         if (g_sound)
             g_sound->Pause();
-        g_engine->BroadcastMessage(MSGMASK_GUI, MSG_PAUSE, nullptr);
+        Broadcast(MSGMASK_GUI, MSG_PAUSE, nullptr);
     }
     Tick(actions, step);
     bool extraTicks = false;
@@ -179,7 +179,7 @@ void CEngineState_Game::PlayRules(float step) {
         const int32_t now = rocketsLeft[0] + rocketsLeft[1];
         if (now >= 1 && now <= 10) {
             Sound(MSG_LOW_AMMO_SOUND_ON);
-            g_engine->BroadcastMessage(MSGMASK_GAME, MSG_LOW_AMMO_ON, nullptr);
+            Broadcast(MSGMASK_GAME, MSG_LOW_AMMO_ON, nullptr);
         }
     } else if (total >= 1) {
         RecountRockets();

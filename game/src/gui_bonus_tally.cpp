@@ -1,7 +1,6 @@
 // The bonus tally.
 #include "gui_bonus_tally.h"
 
-#include "engine_interface.h"
 #include "font_interface.h"
 #include "game_globals.h"
 #include "gfx_interface.h"
@@ -34,16 +33,12 @@ bool CGui_BonusTally::Init() {
 }
 
 void CGui_BonusTally::OnMessage(int message, void* param) {
+    if (FollowPause(message, &paused))
+        return;
     switch (message) {
     case MSG_LEVEL_COMPLETE:
         if (param)
             Start(*static_cast<const LevelCompleteMsg*>(param));
-        break;
-    case MSG_PAUSE:
-        paused = true;
-        break;
-    case MSG_RESUME:
-        paused = false;
         break;
     case MSG_CANCEL_GAME:
     case MSG_SHOW_GAME_OVER:
@@ -88,29 +83,29 @@ void CGui_BonusTally::Step() {
         rocketsCounted += 1;
         pointsPerRocket = kRocketPoints * uint32_t(scoreFactor);
         rocketTotal += int32_t(pointsPerRocket);
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_ADD_SCORE, &pointsPerRocket);
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_TAKE_ROCKET, nullptr);
-        g_engine->BroadcastMessage(MSGMASK_SOUND, SND_BONUS_TICK, nullptr);
+        Broadcast(MSGMASK_GAME, MSG_ADD_SCORE, &pointsPerRocket);
+        Broadcast(MSGMASK_GAME, MSG_TAKE_ROCKET, nullptr);
+        Sound(SND_BONUS_TICK);
         if (rocketsCounted == rocketsToCount)
             timer = kAfterLastRocket;
     } else if (packagesCounted < packagesToCount) {
         packagesCounted += 1;
         pointsPerPackage = kPackagePoints * uint32_t(scoreFactor);
         packageTotal += int32_t(pointsPerPackage);
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_ADD_SCORE, &pointsPerPackage);
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_HIDE_NEXT_PACKAGE, nullptr);
-        g_engine->BroadcastMessage(MSGMASK_SOUND, SND_BONUS_TICK, nullptr);
+        Broadcast(MSGMASK_GAME, MSG_ADD_SCORE, &pointsPerPackage);
+        Broadcast(MSGMASK_GAME, MSG_HIDE_NEXT_PACKAGE, nullptr);
+        Sound(SND_BONUS_TICK);
         if (packagesCounted == packagesToCount)
-            g_engine->BroadcastMessage(MSGMASK_GAME, MSG_HIDE_ALL_PACKAGES, nullptr);
+            Broadcast(MSGMASK_GAME, MSG_HIDE_ALL_PACKAGES, nullptr);
     } else {
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_USE_PACKAGES, nullptr);
+        Broadcast(MSGMASK_GAME, MSG_USE_PACKAGES, nullptr);
         done = true;
     }
 }
 
 void CGui_BonusTally::Close() {
     shown = false;
-    g_engine->BroadcastMessage(MSGMASK_GUI, MSG_BONUS_DONE, nullptr);
+    Broadcast(MSGMASK_GUI, MSG_BONUS_DONE, nullptr);
 }
 
 void CGui_BonusTally::Update(ActionBuffer* actions, float step) {

@@ -1,7 +1,6 @@
 // The level banner.
 #include "gui_new_level.h"
 
-#include "engine_interface.h"
 #include "font_interface.h"
 #include "game_globals.h"
 #include "game_messages.h"
@@ -32,16 +31,12 @@ bool CGui_NewLevel::Init() {
 }
 
 void CGui_NewLevel::OnMessage(int message, void* param) {
+    if (FollowPause(message, &paused))
+        return;
     switch (message) {
     case MSG_LEVEL_START:
         if (param)
             Start(*static_cast<const LevelStartMsg*>(param));
-        break;
-    case MSG_PAUSE:
-        paused = true;
-        break;
-    case MSG_RESUME:
-        paused = false;
         break;
     case MSG_CANCEL_GAME:
         shown = false;
@@ -69,7 +64,7 @@ void CGui_NewLevel::Start(const LevelStartMsg& start) {
 
 void CGui_NewLevel::End() {
     shown = false;
-    g_engine->BroadcastMessage(MSGMASK_GUI, MSG_LEVEL_INTRO_DONE, nullptr);
+    Broadcast(MSGMASK_GUI, MSG_LEVEL_INTRO_DONE, nullptr);
 }
 
 void CGui_NewLevel::Render() {

@@ -63,8 +63,7 @@ void CMissile::SetStart(float x, float y) {
 
 void CMissile::SetHoming(bool on) {
     if (on && splitPending) {
-        if (g_log)
-            g_log->Log("CMissile::SetHoming - Can't be homing (is split)");
+        LogLine("CMissile::SetHoming - Can't be homing (is split)");
         return;
     }
     homing = on;
@@ -78,8 +77,7 @@ void CMissile::SetHoming(bool on) {
 
 void CMissile::ActivateSplit(int32_t height) {
     if (homing) {
-        if (g_log)
-            g_log->Log("CMissile::ActivateSplit - Can't split (is homing)");
+        LogLine("CMissile::ActivateSplit - Can't split (is homing)");
         return;
     }
     ufoMissile = false;

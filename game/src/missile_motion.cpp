@@ -70,55 +70,58 @@ void CMissileMotion::Update(const ActionBuffer* actions, float dt) {
     }
 
     CVector3 v = Vec(velocity);
-    if (homingEngaged) {
-        if (graceTimer > 0.0f)
-            graceTimer -= dt;
-
-        float dy = target[1] - position[1];
-        bool free = dy > kFreeHeight && kEdgeLeft < position[0] && position[0] < kEdgeRight;
-        bool away = false;
-        CVector3 steer;
-        if (evading && free) {
-            turnRate = kEvadeRate;
-            CVector3 e = Vec(evadePoint) - pos;
-            // cos and sin of the heading, exact for the axis-aligned headings.
-            float vLength = std::sqrt(v.x * v.x + v.y * v.y);
-            float c = vLength > 0.0f ? v.x / vLength : 1.0f;
-            float s = vLength > 0.0f ? v.y / vLength : 0.0f;
-            // In the missile's own frame; what lies ahead of it does not push it back.
-            steer.Set(s * e.x - c * e.y, std::max(0.0f, c * e.x + s * e.y), e.z - v.z);
-            away = true;
-        } else if (!evading && graceTimer > 0.0f && free) {
-            turnRate = kEvadeRate;
-            steer = v;
-        } else {
-            turnRate = kHomeRate;
-            steer = toTarget;
-            graceTimer = -1.0f;
-            evading = false;
-        }
-
-        // A steering vector without a length has no direction: no turn in this step.
-        float speedNow = v.Length();
-        if (steer.Normalize() && speedNow > 0.0f) {
-            CVector3 u = v / speedNow;
-            CVector3 turn = steer * turnRate;
-            if (away)
-                u = u - turn;
-            else
-                u += turn;
-            if (u.Normalize())
-                v = u * speedNow;
-        } else {
-            steer.Set(0.0f, 0.0f, 0.0f);
-        }
-        Store(steer, steering);
-        Store(v, velocity);
-        UpdateAngle();
-    }
+    if (homingEngaged)
+        Steer(pos, toTarget, v, dt);
 
     position[0] += v.x * dt;
     position[1] += v.y * dt;
     position[2] += v.z * dt;
     evading = false;
+}
+
+void CMissileMotion::Steer(const CVector3& pos, const CVector3& toTarget, CVector3& v, float dt) {
+    if (graceTimer > 0.0f)
+        graceTimer -= dt;
+
+    float dy = target[1] - position[1];
+    bool free = dy > kFreeHeight && kEdgeLeft < position[0] && position[0] < kEdgeRight;
+    bool away = false;
+    CVector3 steer;
+    if (evading && free) {
+        turnRate = kEvadeRate;
+        CVector3 e = Vec(evadePoint) - pos;
+        // cos and sin of the heading, exact for the axis-aligned headings.
+        float vLength = std::sqrt(v.x * v.x + v.y * v.y);
+        float c = vLength > 0.0f ? v.x / vLength : 1.0f;
+        float s = vLength > 0.0f ? v.y / vLength : 0.0f;
+        // In the missile's own frame; what lies ahead of it does not push it back.
+        steer.Set(s * e.x - c * e.y, std::max(0.0f, c * e.x + s * e.y), e.z - v.z);
+        away = true;
+    } else if (!evading && graceTimer > 0.0f && free) {
+        turnRate = kEvadeRate;
+        steer = v;
+    } else {
+        turnRate = kHomeRate;
+        steer = toTarget;
+        graceTimer = -1.0f;
+        evading = false;
+    }
+
+    // A steering vector without a length has no direction: no turn in this step.
+    float speedNow = v.Length();
+    if (steer.Normalize() && speedNow > 0.0f) {
+        CVector3 u = v / speedNow;
+        CVector3 turn = steer * turnRate;
+        if (away)
+            u = u - turn;
+        else
+            u += turn;
+        if (u.Normalize())
+            v = u * speedNow;
+    } else {
+        steer.Set(0.0f, 0.0f, 0.0f);
+    }
+    Store(steer, steering);
+    Store(v, velocity);
+    UpdateAngle();
 }

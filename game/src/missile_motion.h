@@ -2,6 +2,7 @@
 #pragma once
 
 #include "transform.h"
+#include "vector3.h"
 
 // Placed as a CTransform is, turned about the screen's normal: an angle of 0 draws the sprite
 // upright, 180 falls straight down.
@@ -36,4 +37,7 @@ public:
 
 private:
     void UpdateAngle();
+    // A guided missile's turn of this step: away from the evade point, holding course, or
+    // toward its target; the new velocity in v.
+    void Steer(const CVector3& pos, const CVector3& toTarget, CVector3& v, float dt);
 };

@@ -1,7 +1,6 @@
 // CPackage and CNewPackageMarker: blowing up, smoke, replacement and the marker's pulses.
 #include "package.h"
 
-#include "engine_interface.h"
 #include "game_globals.h"
 #include "game_messages.h"
 #include "gfx_interface.h"
@@ -61,9 +60,9 @@ void CPackage::Destroy(int32_t id) {
     destroyed = true;
     node.mesh = &blownUpSprite;
     const float* at = GetPosition();
-    g_engine->BroadcastMessage(MSGMASK_SOUND, SND_PAKET_EXPLODE, nullptr);
+    Sound(SND_PAKET_EXPLODE);
     PositionMsg burst = {id, at[0], at[1], at[2]};
-    g_engine->BroadcastMessage(MSGMASK_GAME, MSG_BURST, &burst);
+    Broadcast(MSGMASK_GAME, MSG_BURST, &burst);
 }
 
 void CPackage::MarkReplacing() {
@@ -150,7 +149,7 @@ void CNewPackageMarker::Update(ActionBuffer* actions, float dt) {
     alpha = 1.0f;
     if (++pulses >= kMarkerPulses) {
         active = false;
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_MARKER_DONE, &slot);
+        Broadcast(MSGMASK_GAME, MSG_MARKER_DONE, &slot);
     }
 }
 

@@ -69,6 +69,8 @@ public:
     bool Init();
     // Five pulses at (x, y), then MSG_MARKER_DONE with the slot.
     void Start(int32_t slot, float x, float y);
+    // Gone at once, without MSG_MARKER_DONE.
+    void Stop() { active = false; }
     void Update(ActionBuffer* actions, float dt);
     void Render();
     bool IsActive() const { return active; }

@@ -2,7 +2,6 @@
 #include "player_rocket.h"
 
 #include "cursor_interface.h"
-#include "engine_interface.h"
 #include "game_globals.h"
 #include "game_messages.h"
 #include "gfx_interface.h"
@@ -19,6 +18,10 @@ constexpr float kSpeedLimit = 800.0f;
 constexpr float kArrivalRadius = 20.0f;
 constexpr float kMinSize = 16.0f;
 constexpr float kFullSize = 32.0f;
+constexpr float kFieldWidth = 800.0f;
+constexpr float kFieldHeight = 600.0f;
+// Where the steering's gain (0.11 - distance / 8000) turns negative.
+constexpr float kTurnAwayDistance = 880.0f;
 
 } // namespace
 
@@ -67,7 +70,7 @@ void CRocketMotion::Fly(float dt) {
         float gain = 0.11f - distance * 0.000125f;
         if (distance < kArrivalRadius && distance > previousDistance) {
             PositionMsg at = {index, target.x, target.y, target.z};
-            g_engine->BroadcastMessage(MSGMASK_GAME, MSG_EXPLOSION_START, &at);
+            Broadcast(MSGMASK_GAME, MSG_EXPLOSION_START, &at);
             Reset();
             arrived = true;
             return;
@@ -176,6 +179,10 @@ void CPlayerRocket::Update(const ActionBuffer* actions, float dt, bool armed) {
                 }
             }
         }
+        if (available && Lost()) {
+            MarkUsed();
+            Sound(SND_PLAYER_ROCKET_EXPLODE);
+        }
         // In the launch step the rocket has no direction yet: its first particle goes where it
         // stands.
         CVector3 behind = motion.position;
@@ -188,6 +195,18 @@ void CPlayerRocket::Update(const ActionBuffer* actions, float dt, bool armed) {
         Sound(SND_PLAYER_ROCKET_EXPLODE);
         MarkUsed();
     }
+}
+
+bool CPlayerRocket::Lost() const {
+    // Beyond that distance each steering step turns it further away. Rockets that leave the
+    // field nearer their target, at a corner or below the launchers, come back.
+    if (!motion.steering || DistanceSq() <= kTurnAwayDistance * kTurnAwayDistance)
+        return false;
+    // Half the diagonal: wholly outside at any angle.
+    const float reach = size * 0.7072f;
+    const CVector3& p = motion.position;
+    return p.x + reach < 0.0f || p.x - reach > kFieldWidth || p.y + reach < 0.0f ||
+           p.y - reach > kFieldHeight;
 }
 
 void CPlayerRocket::Render() {

@@ -83,4 +83,8 @@ public:
     float size = 32.0f;
     float flightTime = 0.0f;
     bool homeCheckDone = false;
+
+private:
+    // Wholly outside the 800 x 600 screen and steering away from its target: it never returns.
+    bool Lost() const;
 };

@@ -5,12 +5,23 @@
 #include "font_interface.h"
 #include "game_globals.h"
 #include "game_keys.h"
+#include "game_messages.h"
 #include "input_interface.h"
 #include "transform.h"
 
 void Place(CSceneNode* node, float x, float y) {
     if (node->transform)
         node->transform->SetPosition(x, y, 0.0f);
+}
+
+bool FollowPause(int message, bool* paused) {
+    if (message == MSG_PAUSE)
+        *paused = true;
+    else if (message == MSG_RESUME)
+        *paused = false;
+    else
+        return false;
+    return true;
 }
 
 CPicture::CPicture() { node.mesh = &sprite; }

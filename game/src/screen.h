@@ -47,6 +47,10 @@ public:
     bool paused = false;
 };
 
+// The pause of play kept by the game state and the in-game screens: MSG_PAUSE sets it, MSG_RESUME
+// clears it. True when the message was one of the two, which then need nothing more.
+bool FollowPause(int message, bool* paused);
+
 // The left x that centres a text drawn with g_font on the 800-pixel screen, whatever the
 // display's width; integer division truncates toward zero.
 int CentredTextX(const char* text);

@@ -1,10 +1,8 @@
 // CShield: raising, the hit, the fade and the drawing.
 #include "shield.h"
 
-#include "engine_interface.h"
 #include "game_globals.h"
 #include "game_messages.h"
-#include "gfx_interface.h"
 #include "transform.h"
 
 bool CShield::Init() {
@@ -26,7 +24,7 @@ void CShield::SetPosition(float x, float y) {
 }
 
 void CShield::Activate() {
-    alpha = 1.0f;
+    wreck.Restore();
     active = true;
 }
 
@@ -34,7 +32,7 @@ void CShield::Hit() {
     active = false;
     const float* at = node.transform ? node.transform->GetPosition() : nullptr;
     burst.Emit(at ? at[0] : 0.0f, at ? at[1] : 0.0f);
-    g_engine->BroadcastMessage(MSGMASK_SOUND, SND_SHIELD_GOT_HIT, nullptr);
+    Sound(SND_SHIELD_GOT_HIT);
 }
 
 void CShield::Update(const ActionBuffer* actions, float dt) {
@@ -42,23 +40,10 @@ void CShield::Update(const ActionBuffer* actions, float dt) {
     burst.Update(nullptr, dt);
     if (active)
         node.Update(actions, dt);
-    else if (burst.IsActive())
-        alpha -= 2.0f * dt;
+    wreck.Update(active, burst, dt);
 }
 
 void CShield::Render() {
-    if (active) {
-        g_gfx->Color4f(1.0f, 1.0f, 1.0f, 1.0f);
-        node.Draw();
-    } else if (burst.IsActive()) {
-        // Without the animation, so the frame last shown stays and fades.
-        g_gfx->Color4f(1.0f, 1.0f, 1.0f, alpha);
-        sprite.PrepareDraw();
-        g_gfx->PushMatrix();
-        if (node.transform)
-            node.transform->Apply();
-        sprite.Render();
-        g_gfx->PopMatrix();
-    }
-    burst.Render();
+    // The wreck shows the frame last drawn, not the one the animation has moved on to since.
+    wreck.Render(active, &burst, &node, true);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "action_buffer.h"
+#include "fading_wreck.h"
 #include "particle_burst.h"
 #include "scene_node.h"
 #include "sprite.h"
@@ -25,6 +26,6 @@ public:
     CSprite sprite;
     CSceneNode node; // with the animation over the sheet's 20 frames
     bool active = false;
-    float alpha = 0.0f;
+    CFadingWreck wreck{0.0f};
     CParticleBurst burst;
 };

@@ -1,10 +1,8 @@
 // CUfo: the crossing with its wobble, firing by distance travelled, hit box, explosion, drawing.
 #include "ufo.h"
 
-#include "engine_interface.h"
 #include "game_globals.h"
 #include "game_messages.h"
-#include "gfx_interface.h"
 #include "random.h"
 #include "transform.h"
 
@@ -41,7 +39,7 @@ bool CUfo::Init(int32_t slot) {
 }
 
 void CUfo::Launch(float speed_) {
-    alpha = 1.0f;
+    wreck.Restore();
     active = true;
     firingArmed = false;
     speed = speed_;
@@ -54,7 +52,7 @@ void CUfo::Launch(float speed_) {
     wobblePhase = static_cast<float>(RandomValue() / (RANDOM_MAX / (double(kTwoPi) - 0.01)));
     if (node.transform)
         node.transform->SetPosition(x, y, 0.0f);
-    Broadcast(MSGMASK_SOUND, SND_RYMDSKEPP_ARRIVES, nullptr);
+    Sound(SND_RYMDSKEPP_ARRIVES);
 }
 
 void CUfo::ArmFiring(float firstShot, float interval) {
@@ -101,20 +99,12 @@ void CUfo::Update(const ActionBuffer* actions, float dt) {
         hitCentre[1] = y;
         hitCentre[2] = 0.0f;
     }
-    if (!active && burst.IsActive())
-        alpha -= 2.0f * dt;
+    wreck.Update(active, burst, dt);
 }
 
 void CUfo::Render() {
-    if (active) {
-        g_gfx->Color4f(1.0f, 1.0f, 1.0f, 1.0f);
-        node.Draw();
-    } else if (burst.IsActive()) {
-        // The wreck keeps the frame it was hit in.
-        g_gfx->Color4f(1.0f, 1.0f, 1.0f, alpha);
-        node.Draw();
-    }
-    burst.Render();
+    // The wreck keeps the frame it was hit in.
+    wreck.Render(active, &burst, &node, false);
 }
 
 bool CUfo::IsHit(const float point[3], float radius) const {
@@ -133,5 +123,5 @@ bool CUfo::IsHit(const float point[3], float radius) const {
 void CUfo::Explode() {
     active = false;
     burst.Emit(x, y);
-    Broadcast(MSGMASK_SOUND, SND_RYMDSKEPP_EXPLODE, nullptr);
+    Sound(SND_RYMDSKEPP_EXPLODE);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "action_buffer.h"
+#include "fading_wreck.h"
 #include "particle_burst.h"
 #include "scene_node.h"
 #include "sprite.h"
@@ -51,7 +52,7 @@ public:
     CSprite sprite;
     CSceneNode node;
     bool active = false;
-    float alpha = 1.0f; // of the wreck while the burst plays
+    CFadingWreck wreck{1.0f};
     float hitCentre[3] = {0.0f, 0.0f, 0.0f};
     float halfExtents[3] = {0.0f, 0.0f, 0.0f};
     bool fromLeft = false;

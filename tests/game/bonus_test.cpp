@@ -219,19 +219,28 @@ TEST_F(BonusTest, ACollectedItemGrowsOneUnitPerStepAndFadesOutInASecond) {
     EXPECT_TRUE(engine.broadcasts.empty()) << "no miss sound for a collected item";
 }
 
-TEST_F(BonusTest, ItemsCollectedWhileBlinkingStopBlinkingAndNeverSoundAMiss) {
-    item->Spawn(BONUS_SHIELD);
-    // Into the blinking, in an invisible phase with six changes done.
-    while (item->blinkCount < 6 || item->visible)
-        item->Update(nullptr, kStep);
-    item->Collect();
-    engine.broadcasts.clear();
-    bool visible = item->visible;
-    while (item->IsActive()) {
-        item->Update(nullptr, kStep);
-        EXPECT_EQ(item->visible, visible);
+// Collected in either phase of the blinking, the item stops blinking and is drawn through its
+// whole grow-and-fade, and never sounds a miss.
+TEST_F(BonusTest, ItemsCollectedWhileBlinkingAreDrawnUntilTheyHaveFaded) {
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "in a shown phase" : "in a dark phase");
+        item->Spawn(BONUS_SHIELD);
+        while (item->blinkCount < 6 || item->visible != shown)
+            item->Update(nullptr, kStep);
+        item->Collect();
+        engine.broadcasts.clear();
+        int steps = 0;
+        while (item->IsActive()) {
+            gfx.calls.clear();
+            item->Render();
+            ASSERT_EQ(gfx.Calls("Bind"), (std::vector<std::string>{Texture(BONUS_SHIELD)}))
+                << "not drawn " << steps << " steps after collection";
+            item->Update(nullptr, kStep);
+            ++steps;
+        }
+        EXPECT_NEAR(steps, 151, 1);
+        EXPECT_TRUE(engine.broadcasts.empty());
     }
-    EXPECT_TRUE(engine.broadcasts.empty());
 }
 
 TEST_F(BonusTest, DrawsTheSpriteOfItsTypeAtItsPlaceWhileVisible) {

@@ -287,11 +287,10 @@ TEST_F(GameStateTest, CancelWhileAUfoCrossesLeavesItFlyingAndFiringUntilTheNextG
 }
 
 TEST_F(GameStateTest, ANewGameAfterAStalePauseStartsResumed) {
-    // A right click at the title pauses the state and the sound.
-    input.buttons.insert(1);
-    Step();
+    // A pause left standing when no game runs, with the sound paused.
+    Send(MSG_PAUSE);
+    engine.sound.Pause();
     ASSERT_TRUE(state->paused);
-    ASSERT_EQ(engine.sound.pauses, 1);
 
     const size_t first = engine.broadcasts.size();
     Send(MSG_NEW_GAME);
@@ -328,12 +327,24 @@ TEST_F(GameStateTest, AfterTheLastLevelTheTallysEndLeadsToGameOver) {
     EXPECT_EQ(Messages(MSGMASK_GAME, MSG_LAST_LEVEL_DONE), 1);
     EXPECT_TRUE(state->lastLevelDone);
     // The tally takes the rockets and hides the packages, then closes.
+    state->packages[2].Destroy(2);
+    for (int i = 0; i < 2 * CEngineState_Game::ROCKETS; ++i)
+        Send(MSG_TAKE_ROCKET);
     Send(MSG_HIDE_ALL_PACKAGES);
+    ASSERT_EQ(StandingRockets(0) + StandingRockets(1), 0);
     const size_t first = engine.broadcasts.size();
     Send(MSG_BONUS_DONE);
     EXPECT_EQ(Messages(MSGMASK_GUI, MSG_GAME_OVER), 1);
     EXPECT_TRUE(state->gameOver);
     EXPECT_FALSE(state->playing);
+    // The field under game over as after any game: the packages as they stand, the rockets home.
+    EXPECT_EQ(StandingRockets(0), CEngineState_Game::ROCKETS);
+    EXPECT_EQ(StandingRockets(1), CEngineState_Game::ROCKETS);
+    for (int k = 0; k < CEngineState_Game::PACKAGES; ++k) {
+        EXPECT_FALSE(state->packages[k].hidden) << k;
+        EXPECT_EQ(state->packages[k].IsDestroyed(), k == 2) << k;
+    }
+    EXPECT_EQ(Binds("raket", Frame()), 2 * CEngineState_Game::ROCKETS);
     const std::vector<std::string> lines = engine.Lines(first);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "2 21"), 0) << "no level starts";
     // A new game clears the mark and starts at the first level.
@@ -505,6 +516,27 @@ TEST_F(GameStateTest, SparePackagesReplaceDestroyedOnesThroughTheirMarkers) {
     const size_t again = engine.broadcasts.size();
     Send(MSG_USE_PACKAGES);
     EXPECT_EQ(engine.Lines(again), std::vector<std::string>{"1 30"});
+}
+
+// A marker still pulsing at CANCEL GAME stops with the next new game: no pulse and no
+// MSG_MARKER_DONE over a package that stands again.
+TEST_F(GameStateTest, ANewGameStopsTheMarkersOfTheLastOne) {
+    PlayLevel();
+    state->packages[3].Destroy(3);
+    Send(MSG_EXTRA_PACKAGE);
+    Send(MSG_USE_PACKAGES);
+    ASSERT_TRUE(state->markers[3].IsActive());
+    Steps(20);
+    Send(MSG_CANCEL_GAME);
+    Steps(20);
+    Send(MSG_NEW_GAME);
+    EXPECT_FALSE(state->markers[3].IsActive());
+    EXPECT_EQ(Binds("nyttpaket", Frame()), 0);
+    const size_t first = engine.broadcasts.size();
+    Send(MSG_LEVEL_INTRO_DONE);
+    Steps(6 * 150);
+    const std::vector<std::string> lines = engine.Lines(first);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "1 " + std::to_string(MSG_MARKER_DONE)), 0);
 }
 
 TEST_F(GameStateTest, TheTallyHidesPackagesOneByOneAndTakesRocketsLeftFirst) {

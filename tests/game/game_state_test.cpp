@@ -154,37 +154,97 @@ TEST_F(GameStateTest, BothLaunchersEmptyAClickSoundsNoAmmoAndFastForwardsUntilTh
     EXPECT_EQ(Messages(MSGMASK_GUI, MSG_LEVEL_COMPLETE), 1);
 }
 
-TEST_F(GameStateTest, TheRightButtonPausesFromTheNextStepOnAlsoOutsideAGame) {
-    for (bool inGame : {false, true}) {
-        SCOPED_TRACE(inGame ? "in a game" : "before a game");
-        if (inGame) {
-            Send(MSG_RESUME);
-            PlayLevel();
-            Step();
-        }
+// The last rocket aimed far to the other side is lost off the field: once it is used up, a click
+// with both launchers empty fast-forwards.
+TEST_F(GameStateTest, ARocketLostOffTheFieldLeavesFastForwardPossible) {
+    PlayLevel();
+    Step();
+    UseRockets(0, 14);
+    UseRockets(1, 15);
+    state->leftRockets[14].SetHome(50, 550);
+    g_rocketSpeed = 848;
+    AimAt(799, 599);
+    input.buttons.insert(0);
+    Step();
+    ASSERT_EQ(FlyingRockets(0), 1);
+    int steps = 0;
+    while (FlyingRockets(0) > 0 && steps < 3 * 150) {
+        Step();
+        ++steps;
+    }
+    EXPECT_EQ(FlyingRockets(0), 0) << "still flying after three seconds";
+    EXPECT_EQ(Messages(MSGMASK_GAME, MSG_EXPLOSION_START), 0);
+    ASSERT_GT(state->activeMissiles, 0);
+    input.buttons.insert(0);
+    Step();
+    EXPECT_TRUE(state->fastForward);
+}
+
+TEST_F(GameStateTest, TheRightButtonPausesFromTheNextStepOnDuringAGame) {
+    PlayLevel();
+    Step();
+    const int pauses = engine.sound.pauses;
+    const float timer = state->levelManager.attackTimer;
+    state->explosions[0].Start(400, 300);
+    const float explosionSize = state->explosions[0].size;
+    input.buttons.insert(1);
+    Step();
+    EXPECT_TRUE(state->paused);
+    EXPECT_EQ(engine.sound.pauses, pauses + 1);
+    EXPECT_EQ(Messages(MSGMASK_GUI, MSG_PAUSE), 1);
+    // The step of the click still ran.
+    const float grown = state->explosions[0].size;
+    EXPECT_GT(grown, explosionSize);
+    EXPECT_GT(state->levelManager.attackTimer, timer);
+    // From then on nothing moves until MSG_RESUME.
+    const float pausedTimer = state->levelManager.attackTimer;
+    Steps(30);
+    EXPECT_EQ(state->explosions[0].size, grown);
+    EXPECT_EQ(state->levelManager.attackTimer, pausedTimer);
+    input.buttons.insert(1);
+    Step();
+    EXPECT_EQ(engine.sound.pauses, pauses + 1) << "no second pause while paused";
+}
+
+// Outside a game the right button is the screens' press (skip, commit) and must not pause: the
+// pause menu that would resume is not there. From PLAY on, the banner included, it is in a game.
+TEST_F(GameStateTest, TheRightButtonPausesOnlyWhileTheGameRuns) {
+    const struct {
+        const char* when;
+        bool pauses;
+        std::function<void()> reach;
+    } cases[] = {
+        {"before the first game", false, [] {}},
+        {"during the banner", true, [&] { Send(MSG_NEW_GAME); }},
+        {"after game over", false,
+         [&] {
+             PlayLevel();
+             for (CPackage& package : state->packages)
+                 package.Destroy(0);
+             Steps(2);
+         }},
+        {"after CANCEL GAME", false,
+         [&] {
+             PlayLevel();
+             Send(MSG_CANCEL_GAME);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        c.reach();
+        const bool inGame = c.pauses;
         const int pauses = engine.sound.pauses;
-        const float timer = state->levelManager.attackTimer;
+        const int messages = Messages(MSGMASK_GUI, MSG_PAUSE);
         state->explosions[0].Start(400, 300);
-        const float explosionSize = state->explosions[0].size;
         input.buttons.insert(1);
+        Steps(2);
+        EXPECT_EQ(state->paused, inGame);
+        EXPECT_EQ(engine.sound.pauses, pauses + (inGame ? 1 : 0));
+        EXPECT_EQ(Messages(MSGMASK_GUI, MSG_PAUSE), messages + (inGame ? 1 : 0));
+        const float size = state->explosions[0].size;
         Step();
-        EXPECT_TRUE(state->paused);
-        EXPECT_EQ(engine.sound.pauses, pauses + 1);
-        EXPECT_EQ(engine.Of(MSGMASK_GUI, MSG_PAUSE).size(), inGame ? 2u : 1u);
-        // The step of the click still ran.
-        const float grown = state->explosions[0].size;
-        EXPECT_GT(grown, explosionSize);
-        if (inGame) {
-            EXPECT_GT(state->levelManager.attackTimer, timer);
-        }
-        // From then on nothing moves until MSG_RESUME.
-        const float pausedTimer = state->levelManager.attackTimer;
-        Steps(30);
-        EXPECT_EQ(state->explosions[0].size, grown);
-        EXPECT_EQ(state->levelManager.attackTimer, pausedTimer);
-        input.buttons.insert(1);
-        Step();
-        EXPECT_EQ(engine.sound.pauses, pauses + 1) << "no second pause while paused";
+        EXPECT_EQ(state->explosions[0].size > size, !inGame) << "the field froze";
+        Send(MSG_RESUME);
     }
 }
 

@@ -392,3 +392,67 @@ TEST_F(PlayerRocketTest, InitLoadsItsTexturesAndTrailSettings) {
     bare.SetHome(100, 100);
     bare.Render();
 }
+
+// Aimed far to the other side, the rocket passes 880 units from its target, where the steering
+// turns it away, and leaves the field: it is used up as the home check does, without an
+// explosion, and draws no marker from then on.
+TEST_F(PlayerRocketTest, ARocketLostOffTheFieldIsUsedUpWithoutAnExplosion) {
+    struct Case {
+        float homeX, homeY, x, y, speed;
+    };
+    const Case cases[] = {{35, 540, 780, 575, 990}, {25, 560, 780, 575, 990},
+                          {50, 550, 799, 599, 848}, {50, 550, 799, 580, 990},
+                          {765, 540, 20, 575, 990}, {775, 560, 20, 575, 990},
+                          {750, 550, 0, 599, 848},  {750, 550, 0, 580, 990}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.homeX << ", " << c.homeY << ": " << c.x << ", " << c.y
+                                        << " at " << c.speed);
+        g_rocketSpeed = c.speed;
+        rocket->SetHome(c.homeX, c.homeY);
+        rocket->motion.distance = rocket->motion.previousDistance = 0;
+        engine.broadcasts.clear();
+        Launch(c.x, c.y);
+        const int steps = FlyUntilUsed(3 * 150);
+        EXPECT_GT(steps, 0) << "still flying after three seconds";
+        EXPECT_TRUE(rocket->launched);
+        EXPECT_TRUE(engine.Of(MSGMASK_GAME, MSG_EXPLOSION_START).empty());
+        EXPECT_EQ(engine.Of(MSGMASK_SOUND, SND_PLAYER_ROCKET_EXPLODE).size(), 1u);
+        const float* p = rocket->motion.GetPosition();
+        EXPECT_TRUE(p[0] < 0 || p[0] > 800 || p[1] < 0 || p[1] > 600);
+        gfx.calls.clear();
+        rocket->Render();
+        EXPECT_EQ(gfx.Calls("Bind"),
+                  (std::vector<std::string>{"Bind " + std::to_string(rocket->trail.texture.uid)}))
+            << "only the trail, no marker";
+    }
+}
+
+// The steps as flown before lost rockets were used up: a flight that ended ends the same way in
+// the same step, the corners and below the launcher included, where it leaves the field and
+// comes back.
+TEST_F(PlayerRocketTest, FlightsThatComeBackEndAsBefore) {
+    struct Case {
+        float homeX, speed, x, y;
+        int steps;
+        bool explodes;
+    };
+    const Case cases[] = {
+        {50, 790, 400, 300, 131, true},   {50, 790, 799, 0, 248, true},
+        {50, 990, 700, 100, 179, true},   {50, 945, 200, 40, 117, true},
+        {50, 874, 780, 300, 213, true},   {750, 790, 0, 0, 249, true},
+        {750, 848, 20, 300, 217, true},   {750, 990, 400, 20, 136, true},
+        {750, 1300, 100, 500, 118, true}, {50, 1300, 760, 80, 152, true},
+        {50, 915, 799, 580, 373, true},   {50, 790, 40, 580, 150, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.homeX << ": " << c.x << ", " << c.y << " at " << c.speed);
+        g_rocketSpeed = c.speed;
+        rocket->SetHome(c.homeX, 550);
+        rocket->motion.distance = rocket->motion.previousDistance = 0;
+        engine.broadcasts.clear();
+        Launch(c.x, c.y);
+        EXPECT_EQ(FlyUntilUsed(600), c.steps);
+        EXPECT_EQ(engine.Of(MSGMASK_GAME, MSG_EXPLOSION_START).size(), c.explodes ? 1u : 0u);
+    }
+}

@@ -66,7 +66,7 @@ TEST_F(ShieldTest, InitSetsUpTheSheetItsAnimationAndTheGreenBurst) {
 TEST_F(ShieldTest, ARaisedShieldCyclesItsTwentyFramesOnceASecond) {
     shield->Activate();
     EXPECT_TRUE(shield->IsActive());
-    EXPECT_EQ(shield->alpha, 1.0f);
+    EXPECT_EQ(shield->wreck.alpha, 1.0f);
     Steps(7);
     EXPECT_EQ(shield->node.animation->currentFrame, 0);
     Steps(1);
@@ -104,13 +104,13 @@ TEST_F(ShieldTest, AHitDropsTheShieldWithItsBurstAndSoundAndTheLastFrameFades) {
     EXPECT_EQ(shield->burst.emitter.liveCount, 100);
 
     Steps(15);
-    EXPECT_NEAR(shield->alpha, 1.0f - 15 * 2 * kStep, 1e-4f);
+    EXPECT_NEAR(shield->wreck.alpha, 1.0f - 15 * 2 * kStep, 1e-4f);
     EXPECT_EQ(shield->node.animation->currentFrame, frame) << "the animation stands still";
     gfx.calls.clear();
     shield->Render();
     std::vector<std::string> colours = gfx.Calls("Color4f");
     char fading[64];
-    std::snprintf(fading, sizeof fading, "Color4f 1 1 1 %g", shield->alpha);
+    std::snprintf(fading, sizeof fading, "Color4f 1 1 1 %g", shield->wreck.alpha);
     EXPECT_EQ(colours[0], fading);
     EXPECT_EQ(colours[1], "Color4f 1 1 1 1") << "the burst's white";
     EXPECT_EQ(gfx.Calls("Bind"), (std::vector<std::string>{SheetTexture(), BurstTexture()}));
@@ -122,10 +122,10 @@ TEST_F(ShieldTest, AHitDropsTheShieldWithItsBurstAndSoundAndTheLastFrameFades) {
         shield->Update(nullptr, kStep);
         ++steps;
     }
-    EXPECT_LT(shield->alpha, 0.0f);
-    const float last = shield->alpha;
+    EXPECT_LT(shield->wreck.alpha, 0.0f);
+    const float last = shield->wreck.alpha;
     Steps(10);
-    EXPECT_EQ(shield->alpha, last);
+    EXPECT_EQ(shield->wreck.alpha, last);
     gfx.calls.clear();
     shield->Render();
     EXPECT_TRUE(gfx.calls.empty());
@@ -147,10 +147,10 @@ TEST_F(ShieldTest, DeactivateDropsAtOnceWithoutBurstOrSound) {
     shield->Activate();
     shield->Hit();
     Steps(5);
-    const float alpha = shield->alpha;
+    const float alpha = shield->wreck.alpha;
     shield->Deactivate();
     Steps(5);
-    EXPECT_LT(shield->alpha, alpha);
+    EXPECT_LT(shield->wreck.alpha, alpha);
     EXPECT_TRUE(shield->burst.IsActive());
 }
 
@@ -159,7 +159,7 @@ TEST_F(ShieldTest, ActivateRestoresTheAlphaAndTheAnimationGoesOn) {
     Steps(40);
     const int frame = shield->node.animation->currentFrame;
     shield->Activate();
-    EXPECT_EQ(shield->alpha, 1.0f);
+    EXPECT_EQ(shield->wreck.alpha, 1.0f);
     EXPECT_EQ(shield->node.animation->currentFrame, frame);
 
     // Raised again while dropping: from the frame it had reached, at full opacity.
@@ -167,7 +167,7 @@ TEST_F(ShieldTest, ActivateRestoresTheAlphaAndTheAnimationGoesOn) {
     Steps(20);
     shield->Activate();
     EXPECT_TRUE(shield->IsActive());
-    EXPECT_EQ(shield->alpha, 1.0f);
+    EXPECT_EQ(shield->wreck.alpha, 1.0f);
     EXPECT_EQ(shield->node.animation->currentFrame, frame);
     Steps(8);
     EXPECT_EQ(shield->node.animation->currentFrame, (frame + 1) % 20);

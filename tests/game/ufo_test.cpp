@@ -150,7 +150,7 @@ TEST_F(UfoTest, ALaunchAnnouncesItselfAndIsNotArmed) {
     EXPECT_EQ(engine.messages[0].id, SND_RYMDSKEPP_ARRIVES);
     EXPECT_TRUE(ufo.IsActive());
     EXPECT_FALSE(ufo.firingArmed);
-    EXPECT_EQ(ufo.alpha, 1.0f);
+    EXPECT_EQ(ufo.wreck.alpha, 1.0f);
     EXPECT_TRUE(Cross(&ufo, 100.0f).empty()) << "a UFO that is not armed never fires";
 }
 
@@ -271,13 +271,13 @@ TEST_F(UfoTest, AnExplodedUfoLeavesABlueBurstAndAFadingWreck) {
     CUfo::g_ufoSlowMotion = 1;
     for (int n = 0; n < 30; ++n)
         ufo.Update(nullptr, kStep);
-    EXPECT_NEAR(ufo.alpha, 0.6f, 1e-4f);
+    EXPECT_NEAR(ufo.wreck.alpha, 0.6f, 1e-4f);
     EXPECT_EQ(ufo.x, x) << "the wreck does not move";
 
     gfx.calls.clear();
     ufo.Render();
     char color[64];
-    std::snprintf(color, sizeof color, "Color4f 1 1 1 %g", double(ufo.alpha));
+    std::snprintf(color, sizeof color, "Color4f 1 1 1 %g", double(ufo.wreck.alpha));
     ASSERT_GE(gfx.calls.size(), 6u);
     EXPECT_EQ(gfx.calls[0], color);
     EXPECT_EQ(gfx.calls[1], "Begin2D");
