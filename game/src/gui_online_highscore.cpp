@@ -4,7 +4,6 @@
 #include "engine_interface.h"
 #include "font_interface.h"
 #include "game_globals.h"
-#include "game_keys.h"
 #include "game_messages.h"
 #include "game_settings.h"
 #include "gfx_interface.h"
@@ -155,9 +154,7 @@ void CGui_OnlineHighscore::Update(ActionBuffer* actions, float step) {
     }
     if (status == ONLINE_NOTHING_TO_UPLOAD) {
         stepTimer += step;
-        if (stepTimer > kNoticeSeconds || g_input->MouseButtonPressed(0) ||
-            g_input->KeyPressed(KEY_SPACE) || g_input->KeyPressed(KEY_NUMPAD_ENTER) ||
-            g_input->KeyPressed(KEY_RETURN)) {
+        if (stepTimer > kNoticeSeconds || LeftClickOrCommonKey()) {
             stepTimer = 0.0f;
             Continue();
         }

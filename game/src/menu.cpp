@@ -98,8 +98,7 @@ bool CMenu::Steer() {
         Step(1);
     if (g_input->KeyPressed(KEY_UP))
         Step(-1);
-    return g_input->KeyPressed(KEY_SPACE) || g_input->KeyPressed(KEY_NUMPAD_ENTER) ||
-           g_input->KeyPressed(KEY_RETURN);
+    return CommonKeyPress();
 }
 
 void CMenu::Blink(float step) { ::Blink(m_blinkTimer, m_markersVisible, step); }

@@ -56,11 +56,14 @@ int CentredTextX(const char* text, int size) {
     return x;
 }
 
-bool CommonPress() {
-    return g_input->MouseButtonPressed(0) || g_input->MouseButtonPressed(1) ||
-           g_input->KeyPressed(KEY_SPACE) || g_input->KeyPressed(KEY_NUMPAD_ENTER) ||
+bool CommonKeyPress() {
+    return g_input->KeyPressed(KEY_SPACE) || g_input->KeyPressed(KEY_NUMPAD_ENTER) ||
            g_input->KeyPressed(KEY_RETURN);
 }
+
+bool LeftClickOrCommonKey() { return g_input->MouseButtonPressed(0) || CommonKeyPress(); }
+
+bool CommonPress() { return LeftClickOrCommonKey() || g_input->MouseButtonPressed(1); }
 
 bool NameDonePress() {
     return g_input->MouseButtonPressed(0) || g_input->MouseButtonPressed(1) ||

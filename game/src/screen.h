@@ -74,6 +74,10 @@ int CentredTextX(const char* text, int size);
 
 // The press that skips or closes a screen: mouse button 0 or 1, Space, Return or keypad Enter.
 bool CommonPress();
+// Its keys alone, which a menu takes as choosing its marked item.
+bool CommonKeyPress();
+// The common press without the right mouse button, for a step that leaves that button alone.
+bool LeftClickOrCommonKey();
 
 // The press that ends typing a name: the common press but Space, which a name takes as a
 // character.
