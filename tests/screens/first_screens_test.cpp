@@ -130,6 +130,10 @@ protected:
     // against the left edge, where the hot spot stops at x 0, only its right half shows, as
     // tall as the whole cursor at its resting place.
     void ExpectCentredCursor(const CFrame& title) {
+        const int kBetweenMarkersLeft =
+            int(std::max(g_mainMenuLayout.hoverLeftX, g_mainMenuLayout.arrowLeftX)) + 40;
+        const int kBetweenMarkersRight =
+            int(std::min(g_mainMenuLayout.hoverRightX, g_mainMenuLayout.arrowRightX)) - 40;
         struct Extent {
             int left = 800, top = 600, right = -1, bottom = -1;
             int Width() const { return right - left + 1; }
@@ -159,9 +163,10 @@ protected:
                         grow(pressed, x, y);
             if (pressed.right < 0)
                 return false;
-            // Only the cursor's own rows: the main menu's markers blink elsewhere meanwhile.
+            // Only the cursor's own rows, between the main menu's markers: they blink beside
+            // PLAY, the line the centred cursor rests on.
             for (int y = std::max(0, pressed.top - 4); y <= std::min(599, pressed.bottom + 4); ++y)
-                for (int x = 40; x < 800; ++x)
+                for (int x = kBetweenMarkersLeft; x < kBetweenMarkersRight; ++x)
                     if (changed(x, y))
                         grow(rest, x, y);
             return pressed.left == 0;
