@@ -16,6 +16,13 @@ CGui_GameOver::CGui_GameOver() {}
 
 CGui_GameOver::~CGui_GameOver() {}
 
+bool CGui_GameOver::OnEscape() {
+    if (!shown)
+        return false;
+    escapePressed = true;
+    return true;
+}
+
 bool CGui_GameOver::Init() {
     picture.Load(512.0f, 128.0f, "gameover", true);
     picture.Place(400.0f, 150.0f);
@@ -32,6 +39,7 @@ void CGui_GameOver::OnMessage(int message, void* param) {
         brightness = 0.0f;
         fadingIn = true;
         fadingOut = false;
+        escapePressed = false;
         break;
     case MSG_NO_HIGHSCORE:
         newHighscore = false;
@@ -58,6 +66,8 @@ void CGui_GameOver::Update(ActionBuffer* actions, float step) {
     (void)actions;
     if (!shown)
         return;
+    const bool escape = escapePressed;
+    escapePressed = false;
     if (fadingIn) {
         brightness += step;
         if (brightness > 1.0f) {
@@ -76,6 +86,6 @@ void CGui_GameOver::Update(ActionBuffer* actions, float step) {
         return;
     }
     holdTimer += step;
-    if (CommonPress() || holdTimer > kHoldSeconds)
+    if (CommonPress() || escape || holdTimer > kHoldSeconds)
         fadingOut = true;
 }

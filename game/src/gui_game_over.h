@@ -8,6 +8,9 @@ class CGui_GameOver : public CScreen {
 public:
     CGui_GameOver();
     ~CGui_GameOver() override;
+    // While shown, Escape is one of the presses: nothing else takes it then, and the engine would
+    // end the program with the score not yet entered.
+    bool OnEscape() override;
     bool Init() override;
     void Exit() override {}
     const char* GetName() override { return "CGui_GameOver"; }
@@ -21,5 +24,6 @@ public:
     float brightness = 0.0f; // 0 black .. 1 full
     bool fadingIn = false;
     bool fadingOut = false;
-    bool newHighscore = false; // the scoreboard's verdict on the game that ended
+    bool newHighscore = false;  // the scoreboard's verdict on the game that ended
+    bool escapePressed = false; // since the last step
 };

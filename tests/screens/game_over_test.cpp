@@ -150,6 +150,38 @@ TEST_F(GameOverTest, EveryCommonPressDuringTheHoldStartsTheFadeOutAtOnce) {
     }
 }
 
+// Escape reaches a screen through OnEscape, between steps, not as a key of the step.
+TEST_F(GameOverTest, WhileShownEscapeIsTakenAndActsAsAPressInTheNextStep) {
+    EXPECT_FALSE(screen.OnEscape()) << "hidden, it leaves Escape to others";
+
+    // In the fade-in it is taken but does nothing, now or once the hold has begun.
+    Send(MSG_NEW_HIGHSCORE);
+    Send(MSG_SHOW_GAME_OVER);
+    const size_t shown = engine.calls.size();
+    EXPECT_TRUE(screen.OnEscape());
+    Step(kQuarter);
+    EXPECT_TRUE(screen.fadingIn);
+    for (int i = 0; i < 4; ++i)
+        Step(kQuarter);
+    ASSERT_FALSE(screen.fadingIn);
+    Step(kQuarter);
+    EXPECT_FALSE(screen.fadingOut) << "an Escape of the fade-in is not kept for the hold";
+
+    // In the hold the next step starts the fade-out, as a click does.
+    EXPECT_TRUE(screen.OnEscape());
+    EXPECT_FALSE(screen.fadingOut) << "nothing changes until the step";
+    Step(kQuarter);
+    EXPECT_TRUE(screen.fadingOut);
+    EXPECT_FLOAT_EQ(screen.holdTimer, 0.5f);
+    EXPECT_FLOAT_EQ(screen.brightness, 1.0f);
+
+    // In the fade-out it is taken and does not shorten it; the road goes on to the name entry.
+    EXPECT_TRUE(screen.OnEscape());
+    EXPECT_EQ(RunToEnd(kQuarter), 5);
+    EXPECT_EQ(Actions(shown), std::vector<std::string>{kEnterHighscore});
+    EXPECT_FALSE(screen.OnEscape());
+}
+
 TEST_F(GameOverTest, TheClosingMessageFollowsTheLastVerdict) {
     struct Case {
         const char* name;
