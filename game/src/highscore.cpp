@@ -84,8 +84,6 @@ bool CHighscore::Init(std::string name) {
 }
 
 void CHighscore::File_Load() {
-    // Records the file does not supply whole keep their defaults, so no record of zeros can
-    // pass for a score that waits to be uploaded.
     SetDefaults();
     if (!g_fileSystem || !g_fileSystem->FileExists(fileName))
         return;
@@ -104,8 +102,18 @@ void CHighscore::File_Load() {
         LogLine("CHighscore::File_Load FAILED couldn't load high score list");
         return;
     }
-    for (int i = 0; i < wanted / HIGHSCORE_RECORD_SIZE; ++i)
-        ReadHighscoreRecord(bytes + i * HIGHSCORE_RECORD_SIZE, &entries[i]);
+    // The records a short file does not supply whole score nothing, so the list stays in order,
+    // and count as uploaded, so none of them passes for a score that waits to be uploaded.
+    const int whole = wanted / HIGHSCORE_RECORD_SIZE;
+    for (int i = 0; i < HIGHSCORE_COUNT; ++i) {
+        if (i < whole) {
+            ReadHighscoreRecord(bytes + i * HIGHSCORE_RECORD_SIZE, &entries[i]);
+        } else {
+            std::memset(&entries[i], 0, sizeof entries[i]);
+            FillEntry(&entries[i], "", 0, 0, 0);
+            entries[i].uploaded = 1;
+        }
+    }
 }
 
 void CHighscore::File_Save() {

@@ -320,21 +320,60 @@ TEST_F(HighscoreTest, LoadsTheFirstThreeHundredTwentyBytesOfAFile) {
     EXPECT_EQ(fs::file_size("hs.dat"), 500u) << "loading writes nothing";
 }
 
-TEST_F(HighscoreTest, AShortFileKeepsTheDefaultOfEveryRecordItDoesNotSupply) {
-    const size_t sizes[] = {0, 1, 63, 64, 100, 128, 319};
-    std::vector<uint8_t> players = PlayerFile();
-    std::vector<uint8_t> defaults = DefaultFile();
-    for (size_t size : sizes) {
-        WriteFileBytes("hs.dat", std::vector<uint8_t>(players.begin(), players.begin() + size));
+// What a record that a short file does not supply whole holds: no name, no score, counted as
+// uploaded without an online id, so it is never offered.
+std::vector<uint8_t> EmptyRecord() {
+    return Record("", "", BitwiseString("", CHECK_VALUE_START), 0,
+                  BitwiseString("0", CHECK_VALUE_START), 0, 1, -1);
+}
+
+TEST_F(HighscoreTest, AShortFileKeepsItsWholeRecordsAndScoresNothingBelowThem) {
+    // Uploaded scores without online ids, lower than the defaults, so that a default in place of
+    // a missing record would stand out of order.
+    std::vector<uint8_t> low;
+    for (uint32_t score : {3000u, 2000u, 900u, 800u, 700u}) {
+        std::vector<uint8_t> r = Record("Low" + std::to_string(score), "", 1, score, 2, 4, 1, -1);
+        low.insert(low.end(), r.begin(), r.end());
+    }
+    const struct {
+        size_t size;
+        std::vector<uint32_t> scores;
+        int entersAt; // a score of 1000
+    } cases[] = {
+        {0, {0, 0, 0, 0, 0}, 0},
+        {1, {0, 0, 0, 0, 0}, 0},
+        {63, {0, 0, 0, 0, 0}, 0},
+        {64, {3000, 0, 0, 0, 0}, 1},
+        {100, {3000, 0, 0, 0, 0}, 1},
+        {128, {3000, 2000, 0, 0, 0}, 2},
+        {319, {3000, 2000, 900, 800, 0}, 2},
+        {320, {3000, 2000, 900, 800, 700}, 2},
+    };
+    for (const auto& c : cases) {
+        WriteFileBytes("hs.dat", std::vector<uint8_t>(low.begin(), low.begin() + c.size));
         CHighscore fresh;
         fresh.Init("hs.dat");
-        size_t whole = size / 64 * 64;
-        std::vector<uint8_t> expected(players.begin(), players.begin() + whole);
-        expected.insert(expected.end(), defaults.begin() + whole, defaults.end());
-        EXPECT_EQ(ListBytes(fresh), expected) << size << " bytes";
-        if (size < 64) {
-            EXPECT_EQ(fresh.GetEntryToUpload(), nullptr) << "no record of zeros waits, " << size;
+        const size_t whole = c.size / 64 * 64;
+        std::vector<uint8_t> expected(low.begin(), low.begin() + whole);
+        while (expected.size() < HIGHSCORE_FILE_SIZE) {
+            const std::vector<uint8_t> empty = EmptyRecord();
+            expected.insert(expected.end(), empty.begin(), empty.end());
         }
+        EXPECT_EQ(ListBytes(fresh), expected) << c.size << " bytes";
+        std::vector<uint32_t> scores;
+        for (const HighscoreEntry& entry : fresh.entries)
+            scores.push_back(entry.score);
+        EXPECT_EQ(scores, c.scores) << c.size << " bytes";
+        EXPECT_EQ(fresh.GetEntryToUpload(), nullptr) << "nothing waits, " << c.size << " bytes";
+        EXPECT_EQ(fresh.GetBestRankedEntry(), nullptr) << c.size << " bytes";
+        EXPECT_TRUE(log.lines.empty()) << c.size << " bytes";
+
+        // A later score enters in order and is the one offered.
+        ASSERT_TRUE(fresh.Insert(1000, 3, "New")) << c.size << " bytes";
+        EXPECT_EQ(fresh.lastIndex, c.entersAt) << c.size << " bytes";
+        for (int i = 1; i < HIGHSCORE_COUNT; ++i)
+            EXPECT_GE(fresh.entries[i - 1].score, fresh.entries[i].score) << c.size << " bytes";
+        EXPECT_EQ(fresh.GetEntryToUpload(), &fresh.entries[c.entersAt]) << c.size << " bytes";
     }
 }
 

@@ -306,7 +306,7 @@ TEST_F(EndgameScreensTest, BadListAndNameFilesStartSensiblyAndANewEntryIsSavedWh
          CountedName(20, "ABCDEFGHIJKLMNOPQRST"),
          "",
          "ABCDEFGHIJKLMNOPQR",
-         "Velnia"},
+         ""},
         {"one record and a part in hs.dat, a name shorter than its count", oneRecord,
          CountedName(10, "Jo"), "", "Jo", "Ulla"},
         {"names without NULs and wrong checks, a negative count", unterminated,
