@@ -85,10 +85,12 @@ bool CHighscore::Init(std::string name) {
 
 void CHighscore::File_Load() {
     SetDefaults();
+    fileUnreadable = false;
     if (!g_fileSystem || !g_fileSystem->FileExists(fileName))
         return;
     IFile* file = g_fileSystem->OpenFile(fileName, FILE_READ);
     if (!file) {
+        fileUnreadable = true;
         LogLine("CHighscore::File_Load FAILED couldn't load high score list");
         return;
     }
@@ -99,6 +101,7 @@ void CHighscore::File_Load() {
     bool read = wanted >= 0 && (wanted == 0 || file->Read(bytes, wanted));
     g_fileSystem->CloseFile(&file);
     if (!read) {
+        fileUnreadable = true;
         LogLine("CHighscore::File_Load FAILED couldn't load high score list");
         return;
     }
@@ -120,7 +123,7 @@ void CHighscore::File_Save() {
     uint8_t bytes[HIGHSCORE_FILE_SIZE];
     for (int i = 0; i < HIGHSCORE_COUNT; ++i)
         WriteHighscoreRecord(entries[i], bytes + i * HIGHSCORE_RECORD_SIZE);
-    if (!SaveThroughTemp(fileName, bytes, HIGHSCORE_FILE_SIZE))
+    if (fileUnreadable || !SaveThroughTemp(fileName, bytes, HIGHSCORE_FILE_SIZE))
         LogLine("CHighscore::File_Save FAILED couldn't save high score list");
 }
 
