@@ -2,6 +2,7 @@
 // up, darkens again and sends the player to the name entry or the main menu.
 #pragma once
 
+#include "fade.h"
 #include "screen.h"
 
 class CGui_GameOver : public CScreen {
@@ -20,10 +21,7 @@ public:
     void Update(ActionBuffer* actions, float step) override;
 
     CPicture picture;
-    float holdTimer = 0.0f;
-    float brightness = 0.0f; // 0 black .. 1 full
-    bool fadingIn = false;
-    bool fadingOut = false;
+    CFade fade{1.0f, 1.0f};
     bool newHighscore = false;  // the scoreboard's verdict on the game that ended
     bool escapePressed = false; // since the last step
 };
