@@ -129,11 +129,16 @@ void CGui_EnterHighscore::DefaultName_LoadToFile() {
             int got = 0;
             while (got < count && file->Read(bytes + got, 1))
                 ++got;
-            size_t length = strnlen(bytes, size_t(got));
-            // A longer name could be committed without typing, and the list holds only this many.
-            if (length > size_t(g_highscore.GetMaxNameLength()))
-                length = size_t(g_highscore.GetMaxNameLength());
-            name.assign(bytes, length);
+            // The bytes go through the typing rule, so the name holds only what could have been
+            // typed, and no more characters than the list holds. Backspace is a key, not a
+            // character, and is dropped like the others the rule refuses.
+            const size_t length = strnlen(bytes, size_t(got));
+            bool keep = false;
+            name.clear();
+            for (size_t i = 0; i < length; ++i) {
+                if (bytes[i] != '\b')
+                    TypeNameChar(name, keep, uint8_t(bytes[i]));
+            }
         }
     }
     g_fileSystem->CloseFile(&file);

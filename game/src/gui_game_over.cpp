@@ -16,6 +16,13 @@ CGui_GameOver::CGui_GameOver() {}
 
 CGui_GameOver::~CGui_GameOver() {}
 
+bool CGui_GameOver::OnEscape() {
+    if (!shown)
+        return false;
+    escapePressed = true;
+    return true;
+}
+
 bool CGui_GameOver::Init() {
     picture.Load(512.0f, 128.0f, "gameover", true);
     picture.Place(400.0f, 150.0f);
@@ -27,11 +34,9 @@ void CGui_GameOver::OnMessage(int message, void* param) {
     switch (message) {
     case MSG_SHOW_GAME_OVER:
         g_engine->BroadcastMessage(MSGMASK_SOUND, SND_GAMEOVER, nullptr);
-        holdTimer = 0.0f;
         shown = true;
-        brightness = 0.0f;
-        fadingIn = true;
-        fadingOut = false;
+        fade.Start();
+        escapePressed = false;
         break;
     case MSG_NO_HIGHSCORE:
         newHighscore = false;
@@ -50,7 +55,7 @@ void CGui_GameOver::Render() {
     if (!shown)
         return;
     // The fade darkens the colours only; transparency comes from the texture.
-    g_gfx->Color4f(brightness, brightness, brightness, 1.0f);
+    g_gfx->Color4f(fade.level, fade.level, fade.level, 1.0f);
     picture.Draw();
 }
 
@@ -58,24 +63,21 @@ void CGui_GameOver::Update(ActionBuffer* actions, float step) {
     (void)actions;
     if (!shown)
         return;
-    if (fadingIn) {
-        brightness += step;
-        if (brightness > 1.0f) {
-            fadingIn = false;
-            brightness = 1.0f;
-        }
-        return;
+    const bool escape = escapePressed;
+    escapePressed = false;
+    switch (fade.Step(step)) {
+    case FADE_HOLDING: {
+        const float held = fade.Hold(step);
+        if (CommonPress() || escape || held > kHoldSeconds)
+            fade.Fall();
+        break;
     }
-    if (fadingOut) {
-        brightness -= step;
-        if (brightness < 0.0f) {
-            shown = false;
-            g_engine->BroadcastMessage(
-                MSGMASK_GUI, newHighscore ? MSG_ENTER_HIGHSCORE : MSG_SHOW_MAIN_MENU, nullptr);
-        }
-        return;
+    case FADE_FALLEN:
+        shown = false;
+        g_engine->BroadcastMessage(
+            MSGMASK_GUI, newHighscore ? MSG_ENTER_HIGHSCORE : MSG_SHOW_MAIN_MENU, nullptr);
+        break;
+    default:
+        break;
     }
-    holdTimer += step;
-    if (CommonPress() || holdTimer > kHoldSeconds)
-        fadingOut = true;
 }

@@ -2,12 +2,16 @@
 // up, darkens again and sends the player to the name entry or the main menu.
 #pragma once
 
+#include "fade.h"
 #include "screen.h"
 
 class CGui_GameOver : public CScreen {
 public:
     CGui_GameOver();
     ~CGui_GameOver() override;
+    // While shown, Escape is one of the presses: nothing else takes it then, and the engine would
+    // end the program with the score not yet entered.
+    bool OnEscape() override;
     bool Init() override;
     void Exit() override {}
     const char* GetName() override { return "CGui_GameOver"; }
@@ -17,9 +21,7 @@ public:
     void Update(ActionBuffer* actions, float step) override;
 
     CPicture picture;
-    float holdTimer = 0.0f;
-    float brightness = 0.0f; // 0 black .. 1 full
-    bool fadingIn = false;
-    bool fadingOut = false;
-    bool newHighscore = false; // the scoreboard's verdict on the game that ended
+    CFade fade{1.0f, 1.0f};
+    bool newHighscore = false;  // the scoreboard's verdict on the game that ended
+    bool escapePressed = false; // since the last step
 };

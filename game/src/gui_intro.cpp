@@ -27,7 +27,6 @@ const int g_introStates[INTRO_STATE_COUNT] = {
 namespace {
 
 constexpr float kHoldSeconds = 3.0f;
-constexpr float kFadeOutRate = 0.55f; // brightness per second
 
 } // namespace
 
@@ -40,10 +39,7 @@ bool CGui_Intro::Init() {
     logo.Load(800.0f, 600.0f, "twk_logo");
     logo.Place(400.0f, 300.0f);
     g_cursor->SetVisible(false);
-    holdTimer = 0.0f;
-    level = 0.0f;
-    fadingIn = true;
-    fadingOut = false;
+    fade.Start();
     done = false;
     statesCreated = false;
     skipRequested = false;
@@ -53,7 +49,7 @@ bool CGui_Intro::Init() {
 void CGui_Intro::Render() {
     if (done)
         return;
-    g_gfx->Color4f(level, level, level, 1.0f);
+    g_gfx->Color4f(fade.level, fade.level, fade.level, 1.0f);
     logo.Draw();
 }
 
@@ -65,26 +61,24 @@ void CGui_Intro::Update(ActionBuffer* actions, float step) {
         skipRequested = true;
         return;
     }
-    if (fadingIn) {
-        level += step;
-        if (level > 1.0f) {
-            fadingIn = false;
-            level = 1.0f;
-        }
-        return;
+    switch (fade.Step(step)) {
+    case FADE_HOLDING:
+        Hold(step);
+        break;
+    case FADE_FALLEN:
+        g_cursor->SetVisible(true);
+        logo.sprite.ClearTextures();
+        done = true;
+        g_engine->BroadcastMessage(MSGMASK_GUI, MSG_SHOW_MAIN_MENU, nullptr);
+        g_gfx->GetTextureManager()->LogStats(false);
+        break;
+    default:
+        break;
     }
-    if (fadingOut) {
-        level -= step * kFadeOutRate;
-        if (level < 0.0f) {
-            g_cursor->SetVisible(true);
-            logo.sprite.ClearTextures();
-            done = true;
-            g_engine->BroadcastMessage(MSGMASK_GUI, MSG_SHOW_MAIN_MENU, nullptr);
-            g_gfx->GetTextureManager()->LogStats(false);
-        }
-        return;
-    }
-    holdTimer += step;
+}
+
+void CGui_Intro::Hold(float step) {
+    const float held = fade.Hold(step);
     if (!statesCreated) {
         statesCreated = true;
         if (g_sound)
@@ -92,9 +86,9 @@ void CGui_Intro::Update(ActionBuffer* actions, float step) {
         for (int id : g_introStates)
             g_engine->EnterState(id);
     }
-    if (skipRequested || holdTimer > kHoldSeconds) {
+    if (skipRequested || held > kHoldSeconds) {
         if (g_sound)
             g_sound->Mod_Play();
-        fadingOut = true;
+        fade.Fall();
     }
 }

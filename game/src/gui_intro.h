@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine_state.h"
+#include "fade.h"
 #include "screen.h"
 
 constexpr int INTRO_STATE_COUNT = 12;
@@ -19,13 +20,12 @@ public:
     // Until it is done the states after it are neither updated nor drawn.
     bool IsExclusive() override { return !done; }
     void Update(ActionBuffer* actions, float step) override;
+    // A holding step: the other states are entered in the first, the fall begins in the last.
+    void Hold(float step);
 
     CScreenCamera camera;
     CPicture logo;
-    float holdTimer = 0.0f;
-    float level = 0.0f; // brightness, 0 to 1
-    bool fadingIn = false;
-    bool fadingOut = false;
+    CFade fade{1.0f, 0.55f}; // the fall is slower than the rise
     bool done = false;
     bool statesCreated = false;
     bool skipRequested = false;

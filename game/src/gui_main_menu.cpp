@@ -19,6 +19,8 @@ enum MainMenuItem : int {
     MAIN_MENU_EXIT = 3,
 };
 
+constexpr float kPressGuardSeconds = 0.3f;
+
 } // namespace
 
 CGui_MainMenu::CGui_MainMenu() : menu(g_mainMenuLayout) {}
@@ -28,6 +30,7 @@ CGui_MainMenu::~CGui_MainMenu() {}
 bool CGui_MainMenu::Init() {
     shown = false;
     justShown = true;
+    shownFor = 0.0f;
     menu.ResetBlink();
     menu.LoadMarkers();
     for (int item = 0; item < MAIN_MENU_ITEMS; ++item)
@@ -43,6 +46,7 @@ void CGui_MainMenu::OnMessage(int message, void* param) {
     case MSG_ONLINE_BACK:
         shown = true;
         justShown = true;
+        shownFor = 0.0f;
         break;
     case MSG_NEW_GAME:
     case MSG_EXIT_MENUS:
@@ -65,8 +69,14 @@ void CGui_MainMenu::Update(ActionBuffer* actions, float step) {
     (void)actions;
     if (!shown)
         return;
+    shownFor += step;
     if (justShown) {
         justShown = false;
+        return;
+    }
+    if (shownFor <= kPressGuardSeconds) {
+        menu.Hover();
+        menu.Blink(step);
         return;
     }
     if (menu.Update(step))

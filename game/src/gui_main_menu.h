@@ -15,7 +15,9 @@ public:
     void OnMessage(int message, void* param) override;
     uint32_t GetMessageMask() override;
     void Render() override;
-    // Skips the first step after each showing, so the click that showed it is not taken.
+    // Skips the first step after each showing, so the click that showed it is not taken, and
+    // takes no press for a moment after: the second click of a double click on the screen before
+    // would land on its items.
     void Update(ActionBuffer* actions, float step) override;
 
     int HitTest() const { return menu.HitTest(); }
@@ -24,4 +26,5 @@ public:
 
     CMenu menu;
     bool justShown = false;
+    float shownFor = 0.0f; // seconds since it was last shown
 };

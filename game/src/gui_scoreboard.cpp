@@ -12,6 +12,7 @@
 
 namespace {
 
+// A new game starts the warning's half-second blink a full period in.
 constexpr float kLowAmmoPeriod = 0.5f;
 constexpr float kBlinkPeriod = 0.3f;
 // Twelve periods: six blinks in 3.6 s, ending shown.
@@ -134,13 +135,8 @@ void CGui_Scoreboard::Render() {
 
 void CGui_Scoreboard::Update(ActionBuffer* actions, float step) {
     (void)actions;
-    if (lowAmmo) {
-        lowAmmoTimer += step;
-        if (lowAmmoTimer > kLowAmmoPeriod) {
-            lowAmmoTimer -= kLowAmmoPeriod;
-            lowAmmoBlink = !lowAmmoBlink;
-        }
-    }
+    if (lowAmmo)
+        Blink(lowAmmoTimer, lowAmmoBlink, step);
     StepBlink(step, &iconBlinkCount, &iconBlinkTimer, &iconShown);
     StepBlink(step, &scoreBlinkCount, &scoreBlinkTimer, &scoreShown);
 }

@@ -84,13 +84,13 @@ bool CHighscore::Init(std::string name) {
 }
 
 void CHighscore::File_Load() {
-    // Records the file does not supply whole keep their defaults, so no record of zeros can
-    // pass for a score that waits to be uploaded.
     SetDefaults();
+    fileUnreadable = false;
     if (!g_fileSystem || !g_fileSystem->FileExists(fileName))
         return;
     IFile* file = g_fileSystem->OpenFile(fileName, FILE_READ);
     if (!file) {
+        fileUnreadable = true;
         LogLine("CHighscore::File_Load FAILED couldn't load high score list");
         return;
     }
@@ -101,18 +101,29 @@ void CHighscore::File_Load() {
     bool read = wanted >= 0 && (wanted == 0 || file->Read(bytes, wanted));
     g_fileSystem->CloseFile(&file);
     if (!read) {
+        fileUnreadable = true;
         LogLine("CHighscore::File_Load FAILED couldn't load high score list");
         return;
     }
-    for (int i = 0; i < wanted / HIGHSCORE_RECORD_SIZE; ++i)
-        ReadHighscoreRecord(bytes + i * HIGHSCORE_RECORD_SIZE, &entries[i]);
+    // The records a short file does not supply whole score nothing, so the list stays in order,
+    // and count as uploaded, so none of them passes for a score that waits to be uploaded.
+    const int whole = wanted / HIGHSCORE_RECORD_SIZE;
+    for (int i = 0; i < HIGHSCORE_COUNT; ++i) {
+        if (i < whole) {
+            ReadHighscoreRecord(bytes + i * HIGHSCORE_RECORD_SIZE, &entries[i]);
+        } else {
+            std::memset(&entries[i], 0, sizeof entries[i]);
+            FillEntry(&entries[i], "", 0, 0, 0);
+            entries[i].uploaded = 1;
+        }
+    }
 }
 
 void CHighscore::File_Save() {
     uint8_t bytes[HIGHSCORE_FILE_SIZE];
     for (int i = 0; i < HIGHSCORE_COUNT; ++i)
         WriteHighscoreRecord(entries[i], bytes + i * HIGHSCORE_RECORD_SIZE);
-    if (!SaveThroughTemp(fileName, bytes, HIGHSCORE_FILE_SIZE))
+    if (fileUnreadable || !SaveThroughTemp(fileName, bytes, HIGHSCORE_FILE_SIZE))
         LogLine("CHighscore::File_Save FAILED couldn't save high score list");
 }
 

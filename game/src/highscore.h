@@ -41,7 +41,8 @@ public:
     // Keeps the name and loads the list; always true.
     bool Init(std::string name);
     void File_Load();
-    // Through a temporary file beside the list, so a failed write leaves the old list.
+    // Through a temporary file beside the list, so a failed write leaves the old list. A list file
+    // that exists but could not be read is never saved over: it may hold the player's scores.
     void File_Save();
     void Save() { File_Save(); }
     void SetDefaults();
@@ -58,6 +59,7 @@ public:
     int lastIndex = -1; // the entry the last insertion made; the local table makes it blink
     std::string fileName;
     HighscoreEntry entries[HIGHSCORE_COUNT];
+    bool fileUnreadable = false; // the list file exists but its load failed
 };
 
 // The module's list, loaded by InitGameDLL.

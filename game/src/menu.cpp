@@ -70,7 +70,7 @@ int CMenu::HitTest() const {
     return -1;
 }
 
-bool CMenu::Steer() {
+void CMenu::Hover() {
     if (m_keyboardMode) {
         const float* spot = g_cursor->GetHotSpot();
         const float dx = spot[0] - m_remembered[0];
@@ -87,6 +87,10 @@ bool CMenu::Steer() {
             ResetBlink();
         }
     }
+}
+
+bool CMenu::Steer() {
+    Hover();
     bool clicked = false;
     for (int button = 0; button < 2; ++button) {
         if ((m_layout.clickButtons & (1u << button)) && g_input->MouseButtonPressed(button))

@@ -20,8 +20,10 @@ public:
 
     // The first item whose band holds the cursor's hot spot, or -1.
     int HitTest() const;
-    // Keyboard mode, hover, click, arrow keys and activation keys. True when the selected item
-    // is to be activated; the step then ends, so the caller skips the blink.
+    // Keyboard mode's end and the selection by hover: what a step does before any press.
+    void Hover();
+    // Hover, then click, arrow keys and activation keys. True when the selected item is to be
+    // activated; the step then ends, so the caller skips the blink.
     bool Steer();
     void Blink(float step);
     // Steer, then the blink unless the selected item is to be activated.

@@ -1,5 +1,6 @@
 // Any bytes as "hs.dat", read and written through the engine's own file reader: the load keeps
-// every whole record as stored and the defaults for the rest, names read back terminated within
+// every whole record as stored and empty uploaded records for the rest, none of them ever offered
+// for upload, names read back terminated within
 // their field, an insertion lands where the query said, and loading the saved list gives the
 // list that was saved.
 #include "highscore.h"
@@ -55,8 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t fileSize = size - 9 - nameLength;
     FuzzScratch::Get().Write("hs.dat", file, fileSize);
 
-    CHighscore defaults;
-    defaults.SetDefaults();
     CHighscore list;
     list.Init("hs.dat");
     const size_t whole = std::min<size_t>(fileSize, HIGHSCORE_FILE_SIZE) / HIGHSCORE_RECORD_SIZE;
@@ -66,13 +65,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Record(list.entries[i], stored);
             if (std::memcmp(stored, file + i * HIGHSCORE_RECORD_SIZE, sizeof stored) != 0)
                 std::abort();
-        } else if (!SameRecord(list.entries[i], defaults.entries[i])) {
-            std::abort();
+        } else {
+            const HighscoreEntry& empty = list.entries[i];
+            if (empty.score != 0 || empty.uploaded != 1 || empty.onlineId != -1 ||
+                empty.name[0] != '\0')
+                std::abort();
         }
     }
     CheckNames(list);
-    list.GetEntryToUpload();
-    list.GetBestRankedEntry();
+    const HighscoreEntry* offered = list.GetEntryToUpload();
+    if (offered && offered >= list.entries + whole)
+        std::abort();
+    const HighscoreEntry* ranked = list.GetBestRankedEntry();
+    if (ranked && ranked >= list.entries + whole)
+        std::abort();
 
     const int position = list.FindPosition(score);
     for (int i = 0; i < (position < 0 ? HIGHSCORE_COUNT : position); ++i) {

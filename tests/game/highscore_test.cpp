@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -320,21 +321,60 @@ TEST_F(HighscoreTest, LoadsTheFirstThreeHundredTwentyBytesOfAFile) {
     EXPECT_EQ(fs::file_size("hs.dat"), 500u) << "loading writes nothing";
 }
 
-TEST_F(HighscoreTest, AShortFileKeepsTheDefaultOfEveryRecordItDoesNotSupply) {
-    const size_t sizes[] = {0, 1, 63, 64, 100, 128, 319};
-    std::vector<uint8_t> players = PlayerFile();
-    std::vector<uint8_t> defaults = DefaultFile();
-    for (size_t size : sizes) {
-        WriteFileBytes("hs.dat", std::vector<uint8_t>(players.begin(), players.begin() + size));
+// What a record that a short file does not supply whole holds: no name, no score, counted as
+// uploaded without an online id, so it is never offered.
+std::vector<uint8_t> EmptyRecord() {
+    return Record("", "", BitwiseString("", CHECK_VALUE_START), 0,
+                  BitwiseString("0", CHECK_VALUE_START), 0, 1, -1);
+}
+
+TEST_F(HighscoreTest, AShortFileKeepsItsWholeRecordsAndScoresNothingBelowThem) {
+    // Uploaded scores without online ids, lower than the defaults, so that a default in place of
+    // a missing record would stand out of order.
+    std::vector<uint8_t> low;
+    for (uint32_t score : {3000u, 2000u, 900u, 800u, 700u}) {
+        std::vector<uint8_t> r = Record("Low" + std::to_string(score), "", 1, score, 2, 4, 1, -1);
+        low.insert(low.end(), r.begin(), r.end());
+    }
+    const struct {
+        size_t size;
+        std::vector<uint32_t> scores;
+        int entersAt; // a score of 1000
+    } cases[] = {
+        {0, {0, 0, 0, 0, 0}, 0},
+        {1, {0, 0, 0, 0, 0}, 0},
+        {63, {0, 0, 0, 0, 0}, 0},
+        {64, {3000, 0, 0, 0, 0}, 1},
+        {100, {3000, 0, 0, 0, 0}, 1},
+        {128, {3000, 2000, 0, 0, 0}, 2},
+        {319, {3000, 2000, 900, 800, 0}, 2},
+        {320, {3000, 2000, 900, 800, 700}, 2},
+    };
+    for (const auto& c : cases) {
+        WriteFileBytes("hs.dat", std::vector<uint8_t>(low.begin(), low.begin() + c.size));
         CHighscore fresh;
         fresh.Init("hs.dat");
-        size_t whole = size / 64 * 64;
-        std::vector<uint8_t> expected(players.begin(), players.begin() + whole);
-        expected.insert(expected.end(), defaults.begin() + whole, defaults.end());
-        EXPECT_EQ(ListBytes(fresh), expected) << size << " bytes";
-        if (size < 64) {
-            EXPECT_EQ(fresh.GetEntryToUpload(), nullptr) << "no record of zeros waits, " << size;
+        const size_t whole = c.size / 64 * 64;
+        std::vector<uint8_t> expected(low.begin(), low.begin() + whole);
+        while (expected.size() < HIGHSCORE_FILE_SIZE) {
+            const std::vector<uint8_t> empty = EmptyRecord();
+            expected.insert(expected.end(), empty.begin(), empty.end());
         }
+        EXPECT_EQ(ListBytes(fresh), expected) << c.size << " bytes";
+        std::vector<uint32_t> scores;
+        for (const HighscoreEntry& entry : fresh.entries)
+            scores.push_back(entry.score);
+        EXPECT_EQ(scores, c.scores) << c.size << " bytes";
+        EXPECT_EQ(fresh.GetEntryToUpload(), nullptr) << "nothing waits, " << c.size << " bytes";
+        EXPECT_EQ(fresh.GetBestRankedEntry(), nullptr) << c.size << " bytes";
+        EXPECT_TRUE(log.lines.empty()) << c.size << " bytes";
+
+        // A later score enters in order and is the one offered.
+        ASSERT_TRUE(fresh.Insert(1000, 3, "New")) << c.size << " bytes";
+        EXPECT_EQ(fresh.lastIndex, c.entersAt) << c.size << " bytes";
+        for (int i = 1; i < HIGHSCORE_COUNT; ++i)
+            EXPECT_GE(fresh.entries[i - 1].score, fresh.entries[i].score) << c.size << " bytes";
+        EXPECT_EQ(fresh.GetEntryToUpload(), &fresh.entries[c.entersAt]) << c.size << " bytes";
     }
 }
 
@@ -369,32 +409,85 @@ TEST_F(HighscoreTest, AFileThatCannotBeReadIsLoggedAndGivesTheDefaults) {
     EXPECT_EQ(list.GetEntryToUpload(), nullptr);
 }
 
-// Root reads any file, so the refusal is met as the user nobody in a child process.
-TEST_F(HighscoreTest, AFileWithoutReadPermissionIsLoggedAndGivesTheDefaults) {
-    WriteFileBytes("hs.dat", PlayerFile());
-    fs::permissions("hs.dat", fs::perms::none);
-    fs::permissions(".", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(3);
-        if (std::FILE* probe = std::fopen("hs.dat", "rb")) {
-            std::fclose(probe);
-            _exit(4); // privileges could not be dropped
+// A list that cannot be read is kept from the score entered after it. Root reads any file, so
+// each case runs as the user nobody in a child process, in a folder where nobody may replace the
+// file; the readable case shows that it may.
+TEST_F(HighscoreTest, AListFileThatCannotBeReadIsNeverSavedOver) {
+    enum ChildExit { KEPT = 10, REPLACED = 11, NO_USER = 12, STILL_PRIVILEGED = 13, WRONG = 14 };
+    const struct Case {
+        const char* what;
+        fs::perms perms;
+        uintmax_t size; // grown to this, sparse, after the records
+        int expected;
+    } cases[] = {
+        {"without read permission", fs::perms::owner_write | fs::perms::others_write, 320, KEPT},
+        {"over 2 GB", fs::perms::all, uintmax_t(3) << 30, KEPT},
+        {"readable", fs::perms::all, 320, REPLACED},
+    };
+    for (const Case& c : cases) {
+        TempWorkDir caseDir;
+        const std::vector<uint8_t> old = PlayerFile();
+        WriteFileBytes("hs.dat", old);
+        fs::resize_file("hs.dat", c.size);
+        fs::permissions("hs.dat", c.perms);
+        fs::permissions(".", fs::perms::all);
+        struct stat before {};
+        ASSERT_EQ(stat("hs.dat", &before), 0);
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(NO_USER);
+            if (c.perms == (fs::perms::owner_write | fs::perms::others_write)) {
+                if (std::FILE* probe = std::fopen("hs.dat", "rb")) {
+                    std::fclose(probe);
+                    _exit(STILL_PRIVILEGED);
+                }
+            }
+            CDiskFileSystemManager childFiles;
+            CLineLog childLog;
+            g_fileSystem = &childFiles;
+            g_log = &childLog;
+            CHighscore childList;
+            childList.Init("hs.dat");
+            const bool unreadable = c.expected == KEPT;
+            if (childLog.Has(kLoadFailed) != unreadable ||
+                (unreadable && ListBytes(childList) != DefaultFile()))
+                _exit(WRONG);
+            if (!childList.Insert(99999, 9, "Late"))
+                _exit(WRONG);
+            if (childLog.Has(kSaveFailed) != unreadable)
+                _exit(WRONG);
+            _exit(unreadable ? KEPT : REPLACED);
         }
-        CLineLog childLog;
-        g_log = &childLog;
-        CHighscore childList;
-        childList.Init("hs.dat");
-        _exit(childLog.Has(kLoadFailed) && ListBytes(childList) == DefaultFile() ? 0 : 1);
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), c.expected)
+            << c.what << " (12: no user nobody, 13: nobody reads it anyway, 14: wrong log or list)";
+
+        struct stat after {};
+        ASSERT_EQ(stat("hs.dat", &after), 0) << c.what;
+        if (c.expected == KEPT) {
+            EXPECT_EQ(after.st_ino, before.st_ino) << c.what << ": the file was replaced";
+            EXPECT_EQ(uintmax_t(after.st_size), c.size) << c.what;
+            fs::permissions("hs.dat", fs::perms::owner_read, fs::perm_options::add);
+            std::vector<uint8_t> start(HIGHSCORE_FILE_SIZE);
+            std::FILE* in = std::fopen("hs.dat", "rb");
+            ASSERT_NE(in, nullptr) << c.what;
+            EXPECT_EQ(std::fread(start.data(), 1, start.size(), in), start.size()) << c.what;
+            std::fclose(in);
+            EXPECT_EQ(start, old) << c.what;
+        } else {
+            EXPECT_NE(after.st_ino, before.st_ino) << c.what << ": the save did not replace it";
+            EXPECT_EQ(ReadFileBytes("hs.dat").size(), size_t(HIGHSCORE_FILE_SIZE)) << c.what;
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator("."))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"hs.dat"}) << c.what;
     }
-    int status = -1;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 4)
-        GTEST_SKIP() << "this user reads files without permission";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not logged or not the defaults, 3: no user nobody";
 }
 
 TEST_F(HighscoreTest, SavingLeavesOnlyTheListFile) {

@@ -1,8 +1,8 @@
 // A game module for the end-of-game screens' program test: the real game module, except that
-// state 4 stands in for the game state and the scoreboard. On F9 it reads "driver.txt" from the
-// working directory (the score, then the number of levels begun) and tells the screens that such
-// a game has ended, as the game state and the scoreboard do: a new game, its level starts, the
-// high-score verdict and the game-over screen.
+// state 4 stands in for the game state. On F9 it reads "driver.txt" from the working directory
+// (the score, then the number of levels begun) and ends such a game as the game state does: a new
+// game, its level starts, the points and the game over, on which the real scoreboard gives its
+// verdict and shows the game-over screen, and the escape menu disarms.
 #include "game_module_interface.h"
 
 #include "engine_interface.h"
@@ -10,7 +10,6 @@
 #include "game_globals.h"
 #include "game_messages.h"
 #include "game_module.h"
-#include "highscore.h"
 #include "input_interface.h"
 #include "platform/dinput.h"
 #include "state_ids.h"
@@ -42,11 +41,8 @@ public:
             LevelStartMsg start = {level, level + 1};
             g_engine->BroadcastMessage(MSGMASK_GUI, MSG_LEVEL_START, &start);
         }
-        if (g_highscore.FindPosition(score) >= 0)
-            g_engine->BroadcastMessage(MSGMASK_GUI, MSG_NEW_HIGHSCORE, &score);
-        else
-            g_engine->BroadcastMessage(MSGMASK_GUI, MSG_NO_HIGHSCORE, nullptr);
-        g_engine->BroadcastMessage(MSGMASK_GUI, MSG_SHOW_GAME_OVER, nullptr);
+        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_ADD_SCORE, &score);
+        g_engine->BroadcastMessage(MSGMASK_GUI, MSG_GAME_OVER, nullptr);
     }
 };
 

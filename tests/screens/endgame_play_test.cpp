@@ -71,6 +71,8 @@ protected:
     static std::vector<CFrame> PlayToGameOver(CProgramRun* run,
                                               const std::function<bool(const CFrame&)>& next) {
         CFrame f;
+        // The main menu takes presses only a moment after it shows; so does ExitByMenu.
+        PollFor(0.5, [] { return false; });
         EXPECT_TRUE(HoldKey("Return", 5.0, [&] { return run->Grab(&f) && !IsMainMenu(f); }))
             << "Return at the main menu did not start a game";
         EXPECT_TRUE(CProgramRun::Xdo({"mousemove_relative", "--", "0", "-150"}));
@@ -98,6 +100,7 @@ protected:
 
     // EXIT, the last item of the main menu: Up from PLAY.
     static void ExitByMenu(CProgramRun* run) {
+        PollFor(0.5, [] { return false; });
         EXPECT_TRUE(CProgramRun::Xdo({"key", "Up"}));
         EXPECT_TRUE(CProgramRun::Xdo({"key", "Return"}));
         int status = -1;

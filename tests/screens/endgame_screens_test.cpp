@@ -217,6 +217,38 @@ TEST_F(EndgameScreensTest, AScoreThatDoesNotEnterGoesFromGameOverStraightToTheMa
     EXPECT_FALSE(fs::exists(run->File("hsdefault.dat")));
 }
 
+// Escape during the picture: no other screen takes it then, and the engine would end the program.
+TEST_F(EndgameScreensTest, EscapeDuringGameOverGoesOnToTheNameEntryAndTheScoreIsKept) {
+    auto run = NewRun(2);
+    ASSERT_NO_FATAL_FAILURE(LaunchToTable(run.get()));
+    {
+        std::ofstream driver(run->File("driver.txt"));
+        driver << 20000 << " " << 2 << "\n";
+    }
+    CFrame f;
+    ASSERT_TRUE(Press("F9", 5.0, [&] { return run->Grab(&f) && IsGameOver(f); }))
+        << "the game-over screen did not show; log.txt:\n"
+        << run->Log();
+    // Once as the picture rises, once while it holds at full brightness.
+    const double shownAt = f.seconds;
+    EXPECT_TRUE(CProgramRun::Xdo({"key", "Escape"}));
+    ASSERT_TRUE(WaitForFrame(
+        run.get(), 5.0, [&](const CFrame& g) { return g.seconds - shownAt > 1.3; }, &f));
+    EXPECT_TRUE(CProgramRun::Xdo({"key", "Escape"}));
+    CFrame entry;
+    ASSERT_TRUE(WaitForFrame(run.get(), 15.0, IsNameEntry, &entry))
+        << "the name entry did not show; running: " << run->Running();
+    EXPECT_TRUE(run->Running());
+    TypeName(run.get(), entry, "Esc");
+    CFrame table;
+    ASSERT_TRUE(Press("Return", 5.0, [&] { return run->Grab(&table) && IsTable(table); }))
+        << "Return did not commit the name";
+    const std::vector<uint8_t> list = run->Bytes("hs.dat");
+    ASSERT_NO_FATAL_FAILURE(ExpectNewEntry(list, 0, "Esc", 20000, 2));
+    ExpectDefaults(list, 1);
+    ASSERT_NO_FATAL_FAILURE(ExitFromTable(run.get()));
+}
+
 TEST_F(EndgameScreensTest, TheSameRoadInSwedish) {
     auto run = NewRun(1);
     ASSERT_NO_FATAL_FAILURE(LaunchToTable(run.get()));
@@ -274,7 +306,7 @@ TEST_F(EndgameScreensTest, BadListAndNameFilesStartSensiblyAndANewEntryIsSavedWh
          CountedName(20, "ABCDEFGHIJKLMNOPQRST"),
          "",
          "ABCDEFGHIJKLMNOPQR",
-         "Velnia"},
+         ""},
         {"one record and a part in hs.dat, a name shorter than its count", oneRecord,
          CountedName(10, "Jo"), "", "Jo", "Ulla"},
         {"names without NULs and wrong checks, a negative count", unterminated,

@@ -499,4 +499,56 @@ TEST_F(EnterHighscoreTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
     }
 }
 
+// The remembered name holds only what the name entry takes as typed; what is committed without
+// typing is that name.
+TEST_F(EnterHighscoreTest, ARememberedNameKeepsOnlyTheCharactersTheEntryAccepts) {
+    const struct {
+        const char* name;
+        std::string stored;
+        std::string expected;
+    } cases[] = {
+        {"control characters",
+         std::string("\x01"
+                     "A\tn\x1F"
+                     "n\r\x1B",
+                     8),
+         "Ann"},
+        {"Backspace takes nothing back", "Ann\b\b", "Ann"},
+        {"\xE9, \xFC and the rest above 127", "Ren\xE9\xFC\x80\xA0\xFF", "Ren"},
+        {"quotes", "O'Ne\"il", "ONeil"},
+        {"DEL, which the entry takes as typed", "Del\x7F", "Del\x7F"},
+        {"the six Swedish letters", "\xC4\xC5\xD6\xE4\xE5\xF6", "\xC4\xC5\xD6\xE4\xE5\xF6"},
+        {"nothing left", "\x01\x02\xE9", ""},
+        {"18 accepted after the refused",
+         "\x01\x02"
+         "ABCDEFGHIJKLMNOPQR",
+         "ABCDEFGHIJKLMNOPQR"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_LE(c.stored.size(), size_t(DEFAULT_NAME_MAX_COUNT)) << c.name;
+        WriteDefaultName(DefaultNameFile(int32_t(c.stored.size()), c.stored));
+        fs::remove("hs.dat");
+        FreshList();
+        CGui_EnterHighscore screen;
+        ASSERT_TRUE(screen.Init());
+        EXPECT_EQ(screen.name, c.expected) << c.name;
+
+        Show(&screen, 8000, 0);
+        Step(&screen, kQuarter, {}, {0});
+        if (c.expected.empty()) {
+            EXPECT_TRUE(screen.shown) << c.name << ": it waits for a name";
+            EXPECT_FALSE(fs::exists("hs.dat")) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(screen.shown) << c.name;
+        EXPECT_STREQ(g_highscore.entries[1].GetName().text, c.expected.c_str()) << c.name;
+        const std::vector<uint8_t> list = ReadFileBytes("hs.dat");
+        ASSERT_EQ(list.size(), size_t(HIGHSCORE_FILE_SIZE)) << c.name;
+        EXPECT_EQ(std::string(list.begin() + HIGHSCORE_RECORD_SIZE,
+                              list.begin() + HIGHSCORE_RECORD_SIZE + c.expected.size() + 1),
+                  c.expected + std::string(1, '\0'))
+            << c.name;
+    }
+}
+
 } // namespace

@@ -41,7 +41,7 @@ protected:
         Send(MSG_SHOW_GAME_OVER);
         for (int i = 0; i < 5; ++i)
             Step(kQuarter);
-        ASSERT_FALSE(screen.fadingIn);
+        ASSERT_FALSE(screen.fade.fadingIn);
     }
 
     // Steps until the screen hides; the steps taken.
@@ -76,10 +76,10 @@ TEST_F(GameOverTest, ShowingPlaysTheSoundAndStartsFromBlack) {
     Send(MSG_SHOW_GAME_OVER);
     EXPECT_EQ(Actions(), (std::vector<std::string>{"BroadcastMessage 4 10"}));
     EXPECT_TRUE(screen.shown);
-    EXPECT_TRUE(screen.fadingIn);
-    EXPECT_FALSE(screen.fadingOut);
-    EXPECT_FLOAT_EQ(screen.brightness, 0.0f);
-    EXPECT_FLOAT_EQ(screen.holdTimer, 0.0f);
+    EXPECT_TRUE(screen.fade.fadingIn);
+    EXPECT_FALSE(screen.fade.fadingOut);
+    EXPECT_FLOAT_EQ(screen.fade.level, 0.0f);
+    EXPECT_FLOAT_EQ(screen.fade.holdTimer, 0.0f);
 }
 
 TEST_F(GameOverTest, FadesInHoldsTwoSecondsAndFadesOutToTheMainMenu) {
@@ -89,28 +89,28 @@ TEST_F(GameOverTest, FadesInHoldsTwoSecondsAndFadesOutToTheMainMenu) {
     // 1.0 is not above 1.0, so the fifth quarter ends the fade-in; a press meanwhile is ignored.
     for (float expected : {0.25f, 0.5f, 0.75f, 1.0f}) {
         Step(kQuarter, {KEY_RETURN}, {0});
-        EXPECT_FLOAT_EQ(screen.brightness, expected);
-        EXPECT_TRUE(screen.fadingIn);
-        EXPECT_FLOAT_EQ(screen.holdTimer, 0.0f);
+        EXPECT_FLOAT_EQ(screen.fade.level, expected);
+        EXPECT_TRUE(screen.fade.fadingIn);
+        EXPECT_FLOAT_EQ(screen.fade.holdTimer, 0.0f);
     }
     Step(kQuarter, {KEY_SPACE});
-    EXPECT_FALSE(screen.fadingIn);
-    EXPECT_FALSE(screen.fadingOut) << "the step that ends the fade-in does nothing else";
-    EXPECT_FLOAT_EQ(screen.brightness, 1.0f);
+    EXPECT_FALSE(screen.fade.fadingIn);
+    EXPECT_FALSE(screen.fade.fadingOut) << "the step that ends the fade-in does nothing else";
+    EXPECT_FLOAT_EQ(screen.fade.level, 1.0f);
 
     // The hold ends in the first step past 2.0 s; 2.0 itself is not enough.
     for (int quarter = 1; quarter <= 8; ++quarter)
         Step(kQuarter);
-    EXPECT_FLOAT_EQ(screen.holdTimer, 2.0f);
-    EXPECT_FALSE(screen.fadingOut);
+    EXPECT_FLOAT_EQ(screen.fade.holdTimer, 2.0f);
+    EXPECT_FALSE(screen.fade.fadingOut);
     Step(kQuarter);
-    EXPECT_TRUE(screen.fadingOut);
-    EXPECT_FLOAT_EQ(screen.brightness, 1.0f) << "the step that ends the hold does not fade";
+    EXPECT_TRUE(screen.fade.fadingOut);
+    EXPECT_FLOAT_EQ(screen.fade.level, 1.0f) << "the step that ends the hold does not fade";
 
     // The fade-out ends below 0, not at 0; presses do not shorten it.
     for (float expected : {0.75f, 0.5f, 0.25f, 0.0f}) {
         Step(kQuarter, {KEY_SPACE}, {1});
-        EXPECT_FLOAT_EQ(screen.brightness, expected);
+        EXPECT_FLOAT_EQ(screen.fade.level, expected);
         EXPECT_TRUE(screen.shown);
     }
     EXPECT_EQ(Actions(shown), std::vector<std::string>{});
@@ -142,12 +142,44 @@ TEST_F(GameOverTest, EveryCommonPressDuringTheHoldStartsTheFadeOutAtOnce) {
     for (const Press& p : presses) {
         ShowAndFadeIn();
         Step(kQuarter);
-        ASSERT_FALSE(screen.fadingOut);
+        ASSERT_FALSE(screen.fade.fadingOut);
         Step(kQuarter, p.keys, p.buttons);
-        EXPECT_EQ(screen.fadingOut, p.ends) << p.name;
-        EXPECT_FLOAT_EQ(screen.holdTimer, 0.5f) << p.name;
-        EXPECT_FLOAT_EQ(screen.brightness, 1.0f) << p.name;
+        EXPECT_EQ(screen.fade.fadingOut, p.ends) << p.name;
+        EXPECT_FLOAT_EQ(screen.fade.holdTimer, 0.5f) << p.name;
+        EXPECT_FLOAT_EQ(screen.fade.level, 1.0f) << p.name;
     }
+}
+
+// Escape reaches a screen through OnEscape, between steps, not as a key of the step.
+TEST_F(GameOverTest, WhileShownEscapeIsTakenAndActsAsAPressInTheNextStep) {
+    EXPECT_FALSE(screen.OnEscape()) << "hidden, it leaves Escape to others";
+
+    // In the fade-in it is taken but does nothing, now or once the hold has begun.
+    Send(MSG_NEW_HIGHSCORE);
+    Send(MSG_SHOW_GAME_OVER);
+    const size_t shown = engine.calls.size();
+    EXPECT_TRUE(screen.OnEscape());
+    Step(kQuarter);
+    EXPECT_TRUE(screen.fade.fadingIn);
+    for (int i = 0; i < 4; ++i)
+        Step(kQuarter);
+    ASSERT_FALSE(screen.fade.fadingIn);
+    Step(kQuarter);
+    EXPECT_FALSE(screen.fade.fadingOut) << "an Escape of the fade-in is not kept for the hold";
+
+    // In the hold the next step starts the fade-out, as a click does.
+    EXPECT_TRUE(screen.OnEscape());
+    EXPECT_FALSE(screen.fade.fadingOut) << "nothing changes until the step";
+    Step(kQuarter);
+    EXPECT_TRUE(screen.fade.fadingOut);
+    EXPECT_FLOAT_EQ(screen.fade.holdTimer, 0.5f);
+    EXPECT_FLOAT_EQ(screen.fade.level, 1.0f);
+
+    // In the fade-out it is taken and does not shorten it; the road goes on to the name entry.
+    EXPECT_TRUE(screen.OnEscape());
+    EXPECT_EQ(RunToEnd(kQuarter), 5);
+    EXPECT_EQ(Actions(shown), std::vector<std::string>{kEnterHighscore});
+    EXPECT_FALSE(screen.OnEscape());
 }
 
 TEST_F(GameOverTest, TheClosingMessageFollowsTheLastVerdict) {
@@ -189,12 +221,12 @@ TEST_F(GameOverTest, ANewShowRestartsFromBlack) {
     ShowAndFadeIn();
     Step(kQuarter, {}, {0});
     Step(kQuarter);
-    ASSERT_TRUE(screen.fadingOut);
+    ASSERT_TRUE(screen.fade.fadingOut);
     Send(MSG_SHOW_GAME_OVER);
-    EXPECT_TRUE(screen.fadingIn);
-    EXPECT_FALSE(screen.fadingOut);
-    EXPECT_FLOAT_EQ(screen.brightness, 0.0f);
-    EXPECT_FLOAT_EQ(screen.holdTimer, 0.0f);
+    EXPECT_TRUE(screen.fade.fadingIn);
+    EXPECT_FALSE(screen.fade.fadingOut);
+    EXPECT_FLOAT_EQ(screen.fade.level, 0.0f);
+    EXPECT_FLOAT_EQ(screen.fade.holdTimer, 0.0f);
     EXPECT_EQ(Only(Actions(), {"BroadcastMessage 4 10"}).size(), 2u);
 }
 

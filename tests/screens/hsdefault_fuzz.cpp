@@ -1,5 +1,6 @@
 // Any bytes as "hsdefault.dat", read and written through the engine's own file reader: the name
-// read is exactly the bytes the file holds after its count, up to a NUL and at most 18 of them;
+// read is the accepted characters among the bytes the file holds after its count, up to a NUL,
+// and at most 18 of them;
 // the same bytes typed leave a name of accepted characters only; and what is saved reads back as
 // the name that was saved, with the file untouched when the name is empty.
 #include "gui_enter_highscore.h"
@@ -22,6 +23,11 @@
 
 namespace {
 
+bool Accepted(uint8_t c) {
+    return (c >= 32 && c <= 127 && c != '\'' && c != '"') ||
+           CGui_EnterHighscore::IsAcceptedLetter(c);
+}
+
 // The name the file should give, worked out from its bytes alone.
 std::string ExpectedName(const uint8_t* data, size_t size) {
     if (size < 4)
@@ -30,14 +36,14 @@ std::string ExpectedName(const uint8_t* data, size_t size) {
     if (count < 1 || count > DEFAULT_NAME_MAX_COUNT)
         return std::string();
     const size_t held = std::min(size_t(count), size - 4);
-    std::string name(reinterpret_cast<const char*>(data + 4), held);
-    name = name.substr(0, name.find('\0'));
+    std::string stored(reinterpret_cast<const char*>(data + 4), held);
+    stored = stored.substr(0, stored.find('\0'));
+    std::string name;
+    for (char c : stored) {
+        if (Accepted(uint8_t(c)))
+            name.push_back(c);
+    }
     return name.substr(0, HIGHSCORE_MAX_NAME_LENGTH);
-}
-
-bool Accepted(uint8_t c) {
-    return (c >= 32 && c <= 127 && c != '\'' && c != '"') ||
-           CGui_EnterHighscore::IsAcceptedLetter(c);
 }
 
 std::string FileBytes() {

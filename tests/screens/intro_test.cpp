@@ -53,7 +53,7 @@ TEST_F(IntroTest, InitRegistersTheCameraHidesTheCursorAndLoadsTheLogo) {
     EXPECT_EQ(engine.cameraHolder.camera, &intro.camera);
     EXPECT_EQ(Actions(), (std::vector<std::string>{"SetVisible 0"}));
     EXPECT_EQ(Only(gfx.calls, {"Load"}), (std::vector<std::string>{"Load twk_logo mipmap"}));
-    EXPECT_TRUE(intro.fadingIn);
+    EXPECT_TRUE(intro.fade.fadingIn);
     EXPECT_TRUE(intro.IsExclusive());
     EXPECT_STREQ(intro.GetName(), "CGui_Intro");
     EXPECT_EQ(intro.GetMessageMask(), 0u);
@@ -64,12 +64,12 @@ TEST_F(IntroTest, FadesInHoldsThreeSecondsThenFadesOutToTheMainMenu) {
     // Fade in: 1.0 is not above 1.0, so the fifth quarter ends it.
     for (float expected : {0.25f, 0.5f, 0.75f, 1.0f}) {
         Step(kQuarter);
-        EXPECT_FLOAT_EQ(intro.level, expected);
-        EXPECT_TRUE(intro.fadingIn);
+        EXPECT_FLOAT_EQ(intro.fade.level, expected);
+        EXPECT_TRUE(intro.fade.fadingIn);
     }
     Step(kQuarter);
-    EXPECT_FALSE(intro.fadingIn);
-    EXPECT_FLOAT_EQ(intro.level, 1.0f);
+    EXPECT_FALSE(intro.fade.fadingIn);
+    EXPECT_FLOAT_EQ(intro.fade.level, 1.0f);
     EXPECT_EQ(Actions(initCalls), std::vector<std::string>{}) << "nothing happens while fading in";
 
     // The first holding step loads the music, then enters the states in slot order.
@@ -80,17 +80,17 @@ TEST_F(IntroTest, FadesInHoldsThreeSecondsThenFadesOutToTheMainMenu) {
     // The hold ends with the step whose timer passes 3.0: 3.0 itself is not enough.
     for (int quarter = 2; quarter <= 12; ++quarter)
         Step(kQuarter);
-    EXPECT_FLOAT_EQ(intro.holdTimer, 3.0f);
-    EXPECT_FALSE(intro.fadingOut);
+    EXPECT_FLOAT_EQ(intro.fade.holdTimer, 3.0f);
+    EXPECT_FALSE(intro.fade.fadingOut);
     EXPECT_EQ(Actions(initCalls).size(), expected.size()) << "the states are entered once";
     Step(kQuarter);
-    EXPECT_TRUE(intro.fadingOut);
+    EXPECT_TRUE(intro.fade.fadingOut);
     EXPECT_EQ(Actions(initCalls).back(), "Mod_Play") << "the music starts with the fade-out";
 
     // Fade out at 0.55 per second: 0.1375 per quarter, below zero after the eighth.
     for (int quarter = 1; quarter <= 7; ++quarter) {
         Step(kQuarter);
-        EXPECT_NEAR(intro.level, 1.0f - quarter * 0.1375f, 1e-5f);
+        EXPECT_NEAR(intro.fade.level, 1.0f - quarter * 0.1375f, 1e-5f);
         EXPECT_FALSE(intro.done);
     }
     const size_t beforeEnd = engine.calls.size();
@@ -136,19 +136,19 @@ TEST_F(IntroTest, EveryCommonPressSkipsTheHold) {
         for (int i = 0; i < 5; ++i)
             skipped.Update(nullptr, kQuarter);
         skipped.Update(nullptr, kQuarter); // the first holding step
-        ASSERT_FALSE(skipped.fadingOut);
-        const float level = skipped.level;
-        const float hold = skipped.holdTimer;
+        ASSERT_FALSE(skipped.fade.fadingOut);
+        const float level = skipped.fade.level;
+        const float hold = skipped.fade.holdTimer;
         input.keys = p.keys;
         input.buttons = p.buttons;
         skipped.Update(nullptr, kQuarter);
         input.Clear();
         EXPECT_TRUE(skipped.skipRequested) << p.name;
-        EXPECT_FLOAT_EQ(skipped.holdTimer, hold) << p.name << ": the press step holds still";
-        EXPECT_FLOAT_EQ(skipped.level, level) << p.name;
-        EXPECT_FALSE(skipped.fadingOut) << p.name;
+        EXPECT_FLOAT_EQ(skipped.fade.holdTimer, hold) << p.name << ": the press step holds still";
+        EXPECT_FLOAT_EQ(skipped.fade.level, level) << p.name;
+        EXPECT_FALSE(skipped.fade.fadingOut) << p.name;
         skipped.Update(nullptr, kQuarter);
-        EXPECT_TRUE(skipped.fadingOut) << p.name << ": the next holding step ends the hold";
+        EXPECT_TRUE(skipped.fade.fadingOut) << p.name << ": the next holding step ends the hold";
     }
 }
 
@@ -157,22 +157,22 @@ TEST_F(IntroTest, OtherInputDoesNotSkip) {
         Step(kQuarter);
     Step(kQuarter, {DIK_ESCAPE, KEY_DOWN, KEY_UP, DIK_A}, {2, 3});
     EXPECT_FALSE(intro.skipRequested);
-    EXPECT_FLOAT_EQ(intro.holdTimer, 0.5f);
+    EXPECT_FLOAT_EQ(intro.fade.holdTimer, 0.5f);
 }
 
 TEST_F(IntroTest, APressDuringTheFadeInDoesNotShortenItAndEndsTheHoldAtOnce) {
     Step(kQuarter);
     Step(kQuarter, {}, {0});
-    EXPECT_FLOAT_EQ(intro.level, 0.25f) << "the press step does not fade";
+    EXPECT_FLOAT_EQ(intro.fade.level, 0.25f) << "the press step does not fade";
     for (int i = 0; i < 3; ++i)
         Step(kQuarter);
-    EXPECT_TRUE(intro.fadingIn);
+    EXPECT_TRUE(intro.fade.fadingIn);
     Step(kQuarter);
-    EXPECT_FALSE(intro.fadingIn);
+    EXPECT_FALSE(intro.fade.fadingIn);
     // The first holding step creates the states and, with the skip, starts the fade-out.
     Step(kQuarter);
-    EXPECT_TRUE(intro.fadingOut);
-    EXPECT_FLOAT_EQ(intro.holdTimer, kQuarter);
+    EXPECT_TRUE(intro.fade.fadingOut);
+    EXPECT_FLOAT_EQ(intro.fade.holdTimer, kQuarter);
     std::vector<std::string> expected = {"Mod_Load julsang.xm"};
     expected.insert(expected.end(), kEnteredStates.begin(), kEnteredStates.end());
     expected.push_back("Mod_Play");

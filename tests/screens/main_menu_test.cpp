@@ -18,10 +18,26 @@ class MainMenuTest : public MenuTest<CGui_MainMenu> {
 protected:
     MainMenuTest() : MenuTest(g_mainMenuLayout) {}
 
-    // Shown, with the skipped step behind it.
+    // Shown, with the skipped step and the moment without presses behind it.
     void Show() {
         Send(MSG_SHOW_MAIN_MENU);
-        Step();
+        while (menu.shownFor <= 0.3f)
+            Step();
+    }
+
+    // Steps of 10 ms up to the one that ends at the time since the showing, pressing in that
+    // one; the buttons in held stay down throughout.
+    void PressAt(int hundredths, std::set<int> keys, std::set<int> buttons,
+                 std::set<int> held = {}) {
+        input.held = held;
+        for (int i = 1; i <= hundredths; ++i) {
+            if (i == hundredths) {
+                input.keys = keys;
+                input.buttons = buttons;
+            }
+            menu.Update(nullptr, 0.01f);
+            input.Clear();
+        }
     }
 };
 
@@ -80,20 +96,59 @@ TEST_F(MainMenuTest, ItShowsOnTheMainMenuAndOnlineBackAndHidesOnPlayExitAndOnlin
     }
 }
 
-TEST_F(MainMenuTest, TheClickThatShowsItIsNotTakenInThatStep) {
-    for (int message : {MSG_SHOW_MAIN_MENU, MSG_ONLINE_BACK}) {
+TEST_F(MainMenuTest, ItTakesNoPressUntilAMomentAfterItShows) {
+    const std::vector<std::string> play = {"BroadcastMessage 2 25"};
+    const struct {
+        const char* name;
+        int message;
+        int hundredths; // since the showing, of the step with the press
+        std::set<int> keys;
+        std::set<int> buttons;
+        bool taken;
+    } cases[] = {
+        {"the click that shows it", MSG_SHOW_MAIN_MENU, 1, {}, {0}, false},
+        {"a double click's second click", MSG_ONLINE_BACK, 20, {}, {0}, false},
+        {"a click at 0.29 s", MSG_SHOW_MAIN_MENU, 29, {}, {0}, false},
+        {"Return at 0.29 s", MSG_ONLINE_BACK, 29, {KEY_RETURN}, {}, false},
+        {"a click at 0.31 s", MSG_SHOW_MAIN_MENU, 31, {}, {0}, true},
+        {"Return at 0.31 s", MSG_ONLINE_BACK, 31, {KEY_RETURN}, {}, true},
+        {"Space at 0.31 s", MSG_SHOW_MAIN_MENU, 31, {KEY_SPACE}, {}, true},
+    };
+    for (const auto& c : cases) {
         Send(MSG_NEW_GAME);
-        Send(message);
+        Send(c.message);
         PointAt(0);
         engine.calls.clear();
-        Step({KEY_RETURN}, {0});
-        EXPECT_TRUE(Actions().empty()) << "message " << message;
-        EXPECT_TRUE(menu.shown);
-        Step({}, {0});
-        EXPECT_EQ(Actions(), (std::vector<std::string>{"BroadcastMessage 2 25"}))
-            << "message " << message;
-        EXPECT_FALSE(menu.shown) << "it hears its own PLAY";
+        PressAt(c.hundredths, c.keys, c.buttons);
+        EXPECT_EQ(Actions(), c.taken ? play : std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(menu.shown, !c.taken) << c.name;
     }
+
+    // Arrow keys are presses too: Down at 0.29 s leaves PLAY selected.
+    Send(MSG_SHOW_MAIN_MENU);
+    PressAt(29, {KEY_DOWN}, {});
+    EXPECT_EQ(menu.menu.GetSelected(), 0);
+}
+
+TEST_F(MainMenuTest, APressHeldFromBeforeItShowsIsNeverTaken) {
+    Send(MSG_NEW_GAME);
+    PointAt(3);
+    Step({}, {0}); // hidden when the button goes down
+    Send(MSG_ONLINE_BACK);
+    engine.calls.clear();
+    PressAt(100, {}, {}, {0});
+    EXPECT_TRUE(Actions().empty()) << "held a second over EXIT";
+    EXPECT_TRUE(menu.shown);
+}
+
+TEST_F(MainMenuTest, HoverAndTheBlinkGoOnWhilePressesWait) {
+    Send(MSG_SHOW_MAIN_MENU);
+    PressAt(1, {}, {});
+    PointAt(2);
+    PressAt(2, {}, {0});
+    EXPECT_EQ(menu.menu.GetSelected(), 2) << "hovering selects";
+    EXPECT_FLOAT_EQ(menu.menu.GetBlinkTimer(), 0.02f) << "reset by the hover, then its steps";
+    EXPECT_TRUE(Actions().empty());
 }
 
 TEST_F(MainMenuTest, TheRightButtonActivatesNothing) {

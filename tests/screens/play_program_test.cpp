@@ -119,6 +119,8 @@ protected:
             &frame))
             << "no main menu; log.txt:\n"
             << run.Log();
+        // The main menu takes presses only a moment after it shows.
+        PollFor(0.5, [] { return false; });
         return frame;
     }
 

@@ -26,6 +26,9 @@ protected:
             engine.slots.push_back(state);
         }
         engine.BroadcastMessage(MSGMASK_GUI, MSG_SHOW_MAIN_MENU, nullptr);
+        // The main menu takes presses only a moment after it shows.
+        for (int i = 0; i < 50; ++i)
+            Step();
     }
 
     void Step(std::set<int> keys = {}, std::set<int> buttons = {}) {
