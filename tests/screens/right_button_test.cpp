@@ -73,6 +73,8 @@ TEST_F(RightButtonTest, ANameCommittedWithTheRightButtonLeavesTheMusicAndTheFiel
     // PLAY, then clicks into the sky until the packages have fallen: rockets, then fast-forward.
     // No click once the game-over picture shows: one would skip it, and at the name entry commit.
     CFrame f;
+    // The main menu takes no press in its first 0.3 s.
+    PollFor(0.5, [] { return false; });
     ASSERT_TRUE(CProgramRun::Xdo({"keydown", "Return"}));
     EXPECT_TRUE(PollFor(5.0, [&] { return run.Grab(&f) && !IsMainMenu(f); }));
     ASSERT_TRUE(CProgramRun::Xdo({"keyup", "Return"}));
