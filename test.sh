@@ -19,14 +19,17 @@ echo "== layout"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 echo "== build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_TESTS=ON >/dev/null
+# Any warning is an error here, not in the project's own flags, so that a player's build with
+# a newer compiler still builds.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_TESTS=ON \
+    -DCMAKE_C_FLAGS=-Werror -DCMAKE_CXX_FLAGS=-Werror >/dev/null
 cmake --build build -j "$jobs"
 echo "== tests"
 ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs" -LE 'fuzz|bench'
 
 echo "== sanitizers"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_TESTS=ON \
-    >/dev/null
+    -DCMAKE_C_FLAGS=-Werror -DCMAKE_CXX_FLAGS=-Werror >/dev/null
 cmake --build build-asan -j "$jobs"
 # Only a case whose output shows the leak checker's own tracer crashing at exit is run once
 # more; every other failure fails the stage at once.
