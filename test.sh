@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit and program tests, the unit
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a
-# bounded time, the benchmarks once, and the layout check.
+# tests and a few program tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# fuzz targets for a bounded time, the benchmarks once, and the layout check.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh --tests
@@ -35,6 +35,10 @@ cmake --build build-asan -j "$jobs"
 # more; every other failure fails the stage at once.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     tests/sanitized_ctest.sh build-asan -j "$jobs" -L '^(unit|window)$'
+# The real program from its start through a whole game to its end. Its leak check is off: Mesa
+# unloads its driver before the check, which leaves the driver's blocks without a name to match.
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    tests/sanitized_ctest.sh build-asan -j "$jobs" -L '^asan$'
 
 echo "== clang and fuzz"
 # The whole tree with clang, where any warning is an error, then the fuzz targets from it.
