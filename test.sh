@@ -12,7 +12,13 @@ export SDL_VIDEODRIVER=x11
 export SDL_AUDIODRIVER=dummy
 # The tests type UTF-8 text through xdotool, which needs a UTF-8 locale to read it.
 export LC_ALL=C.UTF-8
-export TARNWICK_RECORD=${TARNWICK_RECORD:-$(mktemp -t tarnwick-record.XXXXXX)}
+# Message boxes and web addresses of a test without a record file of its own go to this file,
+# never to the desktop; it goes when the run ends.
+if [ -z "${TARNWICK_RECORD:-}" ]; then
+    TARNWICK_RECORD=$(mktemp -t tarnwick-record.XXXXXX)
+    trap 'rm -f "$TARNWICK_RECORD"' EXIT
+fi
+export TARNWICK_RECORD
 unset DISPLAY
 
 echo "== layout"
