@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit and program tests, the unit
 # tests and a few program tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# fuzz targets for a bounded time, the benchmarks once, and the layout check.
+# fuzz targets for a bounded time, the benchmarks once, and the clang-format check.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh --tests
@@ -21,7 +21,7 @@ fi
 export TARNWICK_RECORD
 unset DISPLAY
 
-echo "== layout"
+echo "== clang-format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 echo "== build"
