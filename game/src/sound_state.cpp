@@ -1,4 +1,4 @@
-// The sound state: the sample catalogue and the low-ammunition repeat.
+// The sound state: the rules its sample table keeps, and the low-ammunition repeat.
 #include "sound_state.h"
 
 #include "game_globals.h"

@@ -1,4 +1,4 @@
-// CEngineState_Sound: plays the game's sound effects on mask-4 broadcasts.
+// The game's sound table, and CEngineState_Sound, which plays its effects on mask-4 broadcasts.
 #pragma once
 
 #include "engine_state.h"
