@@ -85,6 +85,7 @@ enum SoundId : int {
     SND_HIGHSCORE = 21,
     SND_UFO_FIRE_MISSILE = 22,
     SND_NO_AMMO = 23,
+    SND_ID_END, // one past the last sound id: a new sound id goes above it
 };
 
 // Parameter records. The sender owns the record; a receiver reads it only during the call and

@@ -1,34 +1,52 @@
-// The sound state: the sample catalogue and the low-ammunition repeat.
+// The sound state: the rules its sample table keeps, and the low-ammunition repeat.
 #include "sound_state.h"
 
 #include "game_globals.h"
 #include "game_messages.h"
 #include "sound_interface.h"
 
-const SoundSample g_soundSamples[SOUND_SAMPLE_COUNT] = {
-    {SND_LAUNCH_ROCKET, "launch_rocket", 4},
-    {SND_BONUS_TICK, "bonus_tick", 1},
-    {SND_PAKET_EXPLODE, "paket_explode", 3},
-    {SND_PLAYER_ROCKET_EXPLODE, "player_rocket_explode", 5},
-    {SND_ENEMY_MISSILE_EXPLODE, "enemy_missile_explode", 5},
-    {SND_ROCKET_TOWER_EXPLODE, "rocket_tower_explode", 2},
-    {SND_LOW_AMMO_WARNING, "low_ammo_warning", 1},
-    {SND_MISSILE, "missile", 1},
-    {SND_GAMEOVER, "gameover", 1},
-    {SND_PLAYER_GOT_BONUS_PAKET, "player_got_bonus_paket", 1},
-    {SND_PLAYER_USED_BONUS_PAKET, "player_used_bonus_paket", 1},
-    {SND_MISSILE_SPLIT, "missile_split", 4},
-    {SND_NY_BONUS_KOMMER_FRAM, "ny_bonus_kommer_fram", 1},
-    {SND_PLAYER_MISSED_BONUS, "player_missed_bonus", 1},
-    {SND_PLAYER_GOT_BONUS, "player_got_bonus", 1},
-    {SND_SHIELD_GOT_HIT, "shield_got_hit", 2},
-    {SND_MULTIPLE_HIT_BONUS, "multiple_hit_bonus", 6},
-    {SND_RYMDSKEPP_ARRIVES, "rymdskepp_arrives", 1},
-    {SND_RYMDSKEPP_EXPLODE, "rymdskepp_explode", 2},
-    {SND_HIGHSCORE, "highscore", 1},
-    {SND_UFO_FIRE_MISSILE, "ufo_fire_missile", 2},
-    {SND_NO_AMMO, "no_ammo", 2},
-};
+namespace {
+
+constexpr bool SameName(const char* a, const char* b) {
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+// Row k holds the k-th id of 1, 2, ... below SND_ID_END, 8 left out: it only stops the warning.
+constexpr bool OneRowPerSoundId() {
+    int expected = 1;
+    for (const SoundSample& sample : g_soundSamples) {
+        if (expected == MSG_LOW_AMMO_SOUND_OFF)
+            ++expected;
+        if (sample.id != expected)
+            return false;
+        ++expected;
+    }
+    return expected == SND_ID_END;
+}
+
+constexpr bool NamesDifferAndPlay() {
+    for (int i = 0; i < SOUND_SAMPLE_COUNT; ++i) {
+        if (g_soundSamples[i].maxPlaybacks < 1)
+            return false;
+        for (int k = 0; k < i; ++k) {
+            if (SameName(g_soundSamples[k].name, g_soundSamples[i].name))
+                return false;
+        }
+    }
+    return true;
+}
+
+static_assert(SND_ID_END <= 64, "the sound plug-in holds the ids 0 to 63");
+static_assert(
+    OneRowPerSoundId(),
+    "g_soundSamples: one row for each sound id below SND_ID_END but 8, in ascending order");
+static_assert(NamesDifferAndPlay(), "g_soundSamples: each name once, each at least one playback");
+
+} // namespace
 
 bool CEngineState_Sound::Init() {
     if (g_sound) {

@@ -125,12 +125,12 @@ void BM_AttackersStep(benchmark::State& state) {
     meter.Stop();
 
     state.counters["allocs_per_step"] = meter.AllocationsPerStep();
-    state.counters["budget_%"] = meter.BudgetPercent();
+    state.counters["budget_percent"] = meter.BudgetPercent();
     state.counters["live_particles"] = attackers->LiveParticles();
     if (meter.CountsInstructions())
         state.counters["instructions"] = meter.InstructionsPerStep();
-    else
-        state.SetLabel("no instruction counter here: time only");
+    state.SetLabel(meter.Goals().Text() +
+                   (meter.CountsInstructions() ? "" : "; no instruction counter here: time only"));
     if (meter.Allocations() != 0)
         state.SkipWithError("the attackers allocated on the heap during the steps");
 

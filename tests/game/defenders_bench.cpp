@@ -152,6 +152,7 @@ void BM_DefendersStep(benchmark::State& state) {
     state.counters["budget_percent"] = meter.BudgetPercent();
     if (meter.CountsInstructions())
         state.counters["instructions_per_step"] = meter.InstructionsPerStep();
+    state.SetLabel(meter.Goals().Text());
     if (meter.Allocations() != 0)
         state.SkipWithError("the defenders allocated on the heap during the steps");
     else if (!busy)

@@ -477,6 +477,7 @@ void BM_GameStateWorstStep(benchmark::State& bench) {
     bench.counters["budget_percent"] = meter.BudgetPercent();
     if (meter.CountsInstructions())
         bench.counters["instructions_per_step"] = meter.InstructionsPerStep();
+    bench.SetLabel(meter.Goals().Text());
     field.Close();
     if (meter.Allocations() != 0)
         bench.SkipWithError("the game state allocated on the heap during the steps");
@@ -538,6 +539,9 @@ void BM_GameStateWorstFrame(benchmark::State& bench) {
         renderer.empty() ? 0.0 : double(allocations) / double(renderer.size());
     bench.counters["quads"] = double(field.capture->vertices.size() / 4);
     bench.counters["raw_difference"] = difference;
+    CBenchGoals goals;
+    goals.AtMost("allocs_per_frame", bench.counters["allocs_per_frame"], 0);
+    bench.SetLabel(goals.Text());
     field.Close();
     if (allocations != 0)
         bench.SkipWithError("the game state allocated on the heap while drawing");

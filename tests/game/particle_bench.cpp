@@ -7,6 +7,7 @@
 #include "game_globals.h"
 #include "random.h"
 #include "recording_gfx.h"
+#include "support/bench_goals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -131,6 +132,9 @@ void BM_FullPools(benchmark::State& state) {
     long allocations = AllocationCount() - before;
     state.counters["particles"] = pools->ParticleCount();
     state.counters["allocs_per_run"] = double(allocations) / double(runs ? runs : 1);
+    CBenchGoals goals;
+    goals.AtMost("allocs_per_run", state.counters["allocs_per_run"], 0);
+    state.SetLabel(goals.Text());
     if (allocations != 0)
         state.SkipWithError("the pools allocated on the heap");
     pools.reset();

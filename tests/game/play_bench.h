@@ -6,6 +6,7 @@
 #include "particle_emitter.h"
 
 #include "allocation_counter.h"
+#include "support/bench_goals.h"
 
 #include <linux/perf_event.h>
 #include <sys/ioctl.h>
@@ -93,6 +94,13 @@ public:
     double BudgetPercent() const { return 100.0 * m_elapsedNs / Steps() / kStepBudgetNs; }
     bool CountsInstructions() const { return m_counter.Available(); }
     double InstructionsPerStep() const { return double(m_instructions) / Steps(); }
+    // No allocation, and the step within its 1/150 s.
+    CBenchGoals Goals() const {
+        CBenchGoals goals;
+        goals.AtMost("allocs_per_step", AllocationsPerStep(), 0);
+        goals.AtMost("budget_percent", BudgetPercent(), 100);
+        return goals;
+    }
 
 private:
     double Steps() const { return double(m_steps ? m_steps : 1); }

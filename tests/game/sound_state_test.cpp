@@ -1,5 +1,6 @@
-// The sound state against a recording sound plug-in: the samples it adds and deletes, a sound
-// per message, and the repeating low-ammunition warning driven step by step.
+// The sound state against a recording sound plug-in: its catalogue against a second copy, the
+// samples it adds and deletes, a sound per message, and the repeating low-ammunition warning
+// driven step by step.
 #include "sound_state.h"
 
 #include "game_fakes.h"
@@ -8,9 +9,41 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr float kStep = 1.0f / 150.0f;
+
+// The sound catalogue once more, row by row: id | sample name | max playbacks. A slip in either
+// copy fails.
+const char* const kCatalogue[] = {
+    "1 | launch_rocket | 4",
+    "2 | bonus_tick | 1",
+    "3 | paket_explode | 3",
+    "4 | player_rocket_explode | 5",
+    "5 | enemy_missile_explode | 5",
+    "6 | rocket_tower_explode | 2",
+    "7 | low_ammo_warning | 1",
+    "9 | missile | 1",
+    "10 | gameover | 1",
+    "11 | player_got_bonus_paket | 1",
+    "12 | player_used_bonus_paket | 1",
+    "13 | missile_split | 4",
+    "14 | ny_bonus_kommer_fram | 1",
+    "15 | player_missed_bonus | 1",
+    "16 | player_got_bonus | 1",
+    "17 | shield_got_hit | 2",
+    "18 | multiple_hit_bonus | 6",
+    "19 | rymdskepp_arrives | 1",
+    "20 | rymdskepp_explode | 2",
+    "21 | highscore | 1",
+    "22 | ufo_fire_missile | 2",
+    "23 | no_ammo | 2",
+};
 
 class SoundStateTest : public ::testing::Test {
 protected:
@@ -40,25 +73,21 @@ protected:
 
 } // namespace
 
-TEST(SoundSamples, AreTheTwentyTwoIdsInAscendingOrderWithoutEight) {
-    ASSERT_EQ(SOUND_SAMPLE_COUNT, 22);
-    for (int i = 1; i < SOUND_SAMPLE_COUNT; ++i)
-        EXPECT_LT(g_soundSamples[i - 1].id, g_soundSamples[i].id) << i;
-    EXPECT_EQ(g_soundSamples[0].id, 1);
-    EXPECT_EQ(g_soundSamples[SOUND_SAMPLE_COUNT - 1].id, 23);
-    for (const SoundSample& sample : g_soundSamples) {
-        EXPECT_NE(sample.id, MSG_LOW_AMMO_SOUND_OFF) << "8 only stops the warning";
-        EXPECT_GE(sample.maxPlaybacks, 1) << sample.name;
+TEST(SoundSamples, AreTheCatalogueRowByRow) {
+    ASSERT_EQ(size_t(SOUND_SAMPLE_COUNT), std::size(kCatalogue));
+    for (int i = 0; i < SOUND_SAMPLE_COUNT; ++i) {
+        std::istringstream row(kCatalogue[i]);
+        int id = 0;
+        std::string name;
+        int maxPlaybacks = 0;
+        char bar1 = 0;
+        char bar2 = 0;
+        ASSERT_TRUE(row >> id >> bar1 >> name >> bar2 >> maxPlaybacks) << kCatalogue[i];
+        const SoundSample& sample = g_soundSamples[i];
+        EXPECT_EQ(sample.id, id) << kCatalogue[i];
+        EXPECT_STREQ(sample.name, name.c_str()) << kCatalogue[i];
+        EXPECT_EQ(sample.maxPlaybacks, maxPlaybacks) << kCatalogue[i];
     }
-    // A few rows as the game fixes them.
-    const SoundSample& launch = g_soundSamples[0];
-    EXPECT_STREQ(launch.name, "launch_rocket");
-    EXPECT_EQ(launch.maxPlaybacks, 4);
-    const SoundSample& multiple = g_soundSamples[16];
-    EXPECT_EQ(multiple.id, SND_MULTIPLE_HIT_BONUS);
-    EXPECT_STREQ(multiple.name, "multiple_hit_bonus");
-    EXPECT_EQ(multiple.maxPlaybacks, 6);
-    EXPECT_STREQ(g_soundSamples[SOUND_SAMPLE_COUNT - 1].name, "no_ammo");
 }
 
 TEST_F(SoundStateTest, AddsTheSamplesInOrderAndDeletesThemInReverse) {

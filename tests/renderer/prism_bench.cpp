@@ -1,6 +1,7 @@
 // The cost of drawing through the renderer as the game draws its sprites, against the fewest raw
 // OpenGL calls that draw the same frame: 2000 textured, blended 32 x 32 quads.
 #include "fake_engine.h"
+#include "support/bench_goals.h"
 #include "support/test_window.h"
 
 #include "gfx_interface.h"
@@ -184,9 +185,9 @@ int main() {
     printf("prism_bench: same picture both ways: %s\n", same ? "yes" : "NO");
     printf("prism_bench: calls only   renderer %.3f ms, raw OpenGL %.3f ms, ratio %.3f\n",
            renderer.submit, direct.submit, renderer.submit / direct.submit);
-    printf("prism_bench: whole frame  renderer %.3f ms, raw OpenGL %.3f ms, ratio %.3f\n",
-           renderer.frame, direct.frame, renderer.frame / direct.frame);
-    printf("prism_bench: goal: whole-frame ratio at most 1.2 (reported, not asserted)\n");
+    const double ratio = renderer.frame / direct.frame;
+    printf("prism_bench: whole frame  renderer %.3f ms, raw OpenGL %.3f ms, ratio %.3f%s\n",
+           renderer.frame, direct.frame, ratio, GoalAtMost(ratio, 1.2).c_str());
     gfx->Release();
     return same ? 0 : 1;
 }

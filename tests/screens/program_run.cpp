@@ -120,14 +120,14 @@ std::vector<std::string> CProgramRun::MissingPieces() {
 }
 
 bool CProgramRun::Start(const std::string& program) {
-    m_display = XOpenDisplay(nullptr);
-    if (!m_display)
-        return false;
     m_started = std::chrono::steady_clock::now();
     CProgramProcess::Options options;
     options.audioDriver = "disk";
     options.captureOutput = false;
-    return m_program.Start((m_dir / program).string(), m_dir.Path(), options);
+    if (!m_program.Start((m_dir / program).string(), m_dir.Path(), options))
+        return false;
+    m_display = XOpenDisplay(nullptr);
+    return m_display != nullptr;
 }
 
 bool CProgramRun::FindWindow(double seconds) {

@@ -6,6 +6,7 @@
 // At the end the program's times are given as multiples of the floor's.
 #include "program_run.h"
 #include "screen_looks.h"
+#include "support/bench_goals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -157,8 +158,9 @@ int main(int argc, char** argv) {
     if (floor > 0.0) {
         std::printf("floor: bare window %.1f ms, with archives and first-frame textures %.1f ms\n",
                     Mean(kBare) * 1000.0, floor * 1000.0);
-        std::printf("first start to the language choice: %.1f ms, %.2f x the floor (goal 1.5)\n",
-                    Mean(kChoice) * 1000.0, Mean(kChoice) / floor);
+        const double ratio = Mean(kChoice) / floor;
+        std::printf("first start to the language choice: %.1f ms, %.2f x the floor%s\n",
+                    Mean(kChoice) * 1000.0, ratio, GoalAtMost(ratio, 1.5).c_str());
         std::printf("stored language to the intro: %.1f ms, %.2f x the floor\n",
                     Mean(kIntro) * 1000.0, Mean(kIntro) / floor);
     }

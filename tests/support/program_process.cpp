@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -21,6 +22,11 @@ CProgramProcess::~CProgramProcess() { Kill(); }
 
 bool CProgramProcess::Start(const std::string& program, const fs::path& dir,
                             const Options& options) {
+    // Every case would fail only after its waits, each for the same reason; one line says it.
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "no DISPLAY: run it through ctest or tests/with_display.sh\n");
+        std::exit(1);
+    }
     const std::string record = (dir / "record.txt").string();
     const std::string errors = (dir / "stderr.txt").string();
     const std::string audio = (dir / "audio.raw").string();

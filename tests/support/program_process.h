@@ -30,7 +30,8 @@ public:
     CProgramProcess& operator=(const CProgramProcess&) = delete;
 
     // Starts program in dir with TARNWICK_RECORD at dir/record.txt and SDL_VIDEODRIVER x11 unless
-    // the environment names one; false when no process could be made.
+    // the environment names one; false when no process could be made. Without a DISPLAY the test
+    // ends at once, saying so.
     bool Start(const std::string& program, const std::filesystem::path& dir,
                const Options& options);
     bool Start(const std::string& program, const std::filesystem::path& dir) {

@@ -9,7 +9,7 @@
 class CFileSystemManager : public IFileSystemManager {
 public:
     CFileSystemManager() = default;
-    ~CFileSystemManager();
+    virtual ~CFileSystemManager();
     CFileSystemManager(const CFileSystemManager&) = delete;
     CFileSystemManager& operator=(const CFileSystemManager&) = delete;
 

@@ -17,6 +17,7 @@ class CTimer : public ITimer {
 public:
     CTimer();
     explicit CTimer(const TimerClock& clock);
+    virtual ~CTimer() = default;
 
     int64_t GetTicks() override { return Read(); }
     double SecondsSince(int64_t start) override;

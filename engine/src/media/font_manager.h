@@ -5,6 +5,7 @@
 
 class CFontManager : public IFontManager {
 public:
+    virtual ~CFontManager() = default;
     IFont* CreateFont(const FontDesc* desc) override;
     void ReleaseFont(IFont** font) override;
 };

@@ -8,6 +8,7 @@
 class CMouseCursor : public IMouseCursor {
 public:
     CMouseCursor();
+    virtual ~CMouseCursor() = default;
 
     const float* GetHotSpot() override { return m_hotSpot; }
     bool HasMoved() override { return m_moved; }
