@@ -577,14 +577,10 @@ TEST_F(EngineProgram, LanguageThatCannotBeSavedStaysInMemoryAndKeepsTheOldFile) 
     } cases[] = {
         {"the file is a folder",
          [](const fs::path& d) { fs::create_directory(d / "language.dat"); }, false},
-        {"the temporary file cannot be made",
-         [](const fs::path& d) { fs::create_directory(d / "language.dat.tmp"); }, true},
-        {"the disk is full",
-         [](const fs::path& d) { fs::create_symlink("/dev/full", d / "language.dat.tmp"); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char* name : {"language.dat", "language.dat.tmp", "log.txt"})
+        for (const char* name : {"language.dat", "log.txt"})
             fs::remove_all(dir / name);
         WriteWholeFile(dir / "language.dat", std::string("\x01\x00\x00\x00", 4));
         if (!c.oldFileStays)
@@ -599,8 +595,10 @@ TEST_F(EngineProgram, LanguageThatCannotBeSavedStaysInMemoryAndKeepsTheOldFile) 
         if (c.oldFileStays) {
             EXPECT_EQ(ReadWholeFile(dir / "language.dat"), std::string("\x01\x00\x00\x00", 4));
         }
-        EXPECT_FALSE(fs::is_regular_file(dir / "language.dat.tmp"));
-        EXPECT_FALSE(fs::is_symlink(dir / "language.dat.tmp")) << "the temporary file stayed";
+        for (const auto& entry : fs::directory_iterator(dir.Path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_FALSE(StartsWith(name, "language.dat.")) << name << ": a temporary file stayed";
+        }
     }
 }
 

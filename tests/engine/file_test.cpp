@@ -88,7 +88,9 @@ TEST_F(Files, WriteModes) {
         {FILE_APPEND, nullptr, true, "new"},
         {FILE_WRITE_TRUNCATE, "old text", true, "new"},
         {FILE_WRITE_TRUNCATE, nullptr, true, "new"},
-        {4, "old", false, "old"},
+        {FILE_WRITE_NEW, "old", false, "old"},
+        {FILE_WRITE_NEW, nullptr, true, "new"},
+        {5, nullptr, false, nullptr},
         {-1, nullptr, false, nullptr},
     };
     for (const Case& c : cases) {
@@ -112,9 +114,31 @@ TEST_F(Files, WriteModes) {
     }
 }
 
+// A temporary file planted by someone else, or a link at its name, is never written through.
+TEST_F(Files, ANewFileIsNeverMadeThroughALink) {
+    TempDir outside;
+    WriteWholeFile(outside / "target", "theirs");
+    const struct {
+        const char* what;
+        fs::path linkTo;
+    } cases[] = {{"a link to a file", outside / "target"},
+                 {"a dangling link", outside / "missing"},
+                 {"a link to a folder", outside.Path()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "hs.dat.tmp");
+        fs::create_symlink(c.linkTo, dir / "hs.dat.tmp");
+        CFile file;
+        EXPECT_FALSE(file.Open("hs.dat.tmp", FILE_WRITE_NEW));
+        EXPECT_FALSE(file.Write("new", 3));
+        EXPECT_EQ(ReadWholeFile(outside / "target"), "theirs");
+        EXPECT_FALSE(fs::exists(outside / "missing"));
+    }
+}
+
 TEST_F(Files, AFolderOpensInNoMode) {
     fs::create_directory(dir / "hs.dat");
-    for (int mode : {FILE_READ, FILE_WRITE, FILE_APPEND, FILE_WRITE_TRUNCATE}) {
+    for (int mode : {FILE_READ, FILE_WRITE, FILE_APPEND, FILE_WRITE_TRUNCATE, FILE_WRITE_NEW}) {
         CFile file;
         EXPECT_FALSE(file.Open("hs.dat", mode)) << "mode " << mode;
         uint8_t byte = 0;

@@ -229,10 +229,11 @@ void CEngine::Quit() { PostMessageA(m_window, WM_CLOSE, 0, 0); }
 
 void CEngine::SetLanguage(int language) {
     m_language = language;
-    // Written beside the file and renamed over it, so a failed write keeps the old choice.
-    const std::string tempName = std::string(kLanguageFile) + ".tmp";
+    // Written beside the file and renamed over it, so a failed write keeps the old choice; the
+    // temporary file is this save's own, so a second program saving at once cannot empty it.
+    const std::string tempName = platform::UniqueTempName(kLanguageFile);
     const std::string tempPath = platform::NativePath(".\\" + tempName);
-    IFile* file = m_fileSystem.OpenFile(tempName, FILE_WRITE_TRUNCATE);
+    IFile* file = m_fileSystem.OpenFile(tempName, FILE_WRITE_NEW);
     bool saved = false;
     if (file) {
         uint8_t bytes[4];
