@@ -568,6 +568,25 @@ TEST_F(EngineProgram, LanguageIsReadAtStartAndWrittenWhenSet) {
     EXPECT_EQ(ReadWholeFile(dir / "language.dat"), std::string("\x01\x00\x00\x00", 4));
 }
 
+// Links planted at the old temporary name and at the log's name point outside the folder: the
+// choice is saved all the same, and neither file they point to is touched.
+TEST_F(EngineProgram, PlantedLinksRedirectNeitherTheLanguageNorTheLog) {
+    TempDir outside;
+    WriteWholeFile(outside / "language", "not the program's");
+    WriteWholeFile(outside / "log", "not the program's either");
+    fs::create_symlink(outside / "language", dir / "language.dat.tmp");
+    fs::create_symlink(outside / "log", dir / "log.txt");
+    Fixture("state3", "setlanguage:2 quit:2");
+    Start();
+    ASSERT_EQ(WaitForExit(), 0);
+    EXPECT_EQ(ReadWholeFile(dir / "language.dat"), std::string("\x02\x00\x00\x00", 4));
+    EXPECT_EQ(ReadWholeFile(outside / "language"), "not the program's");
+    EXPECT_EQ(ReadWholeFile(outside / "log"), "not the program's either");
+    EXPECT_NE(ReadWholeFile(dir / "stderr.txt")
+                  .find("Tarnwick: log.txt is a link, so the log is not written\n"),
+              std::string::npos);
+}
+
 // A choice that cannot be saved is logged and lives in memory; the file keeps the old one.
 TEST_F(EngineProgram, LanguageThatCannotBeSavedStaysInMemoryAndKeepsTheOldFile) {
     const struct {
