@@ -138,6 +138,23 @@ void Fill(const FoundEntry& e, WIN32_FIND_DATAA* data) {
     std::snprintf(data->cFileName, sizeof data->cFileName, "%s", e.name.c_str());
 }
 
+// A descriptor on the regular file at path, or -1. Opened without waiting, so that a FIFO or a
+// device at the name cannot block the open; only a regular file is kept, and it is then read
+// and written in the ordinary, waiting way.
+int OpenRegularFile(const std::string& path, int flags) {
+    const int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    const int kept = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || kept < 0 ||
+        fcntl(fd, F_SETFL, kept & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 FileHandle* LiveFile(HANDLE handle) {
     std::lock_guard<std::mutex> hold(g_handleLock);
     return g_fileHandles.count(handle) ? static_cast<FileHandle*>(handle) : nullptr;
@@ -209,14 +226,9 @@ std::filebuf* OpenFileBuffer(const std::string& windowsPath, std::ios::openmode 
             return nullptr;
         flags = (flags & ~(O_TRUNC | O_APPEND)) | O_EXCL | O_NOFOLLOW;
     }
-    const int fd = open(NativePath(windowsPath).c_str(), flags | O_CLOEXEC, 0666);
+    const int fd = OpenRegularFile(NativePath(windowsPath), flags);
     if (fd < 0)
         return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        close(fd);
-        return nullptr;
-    }
     // The buffer owns the descriptor from here and closes it with the file.
     auto* buffer = new __gnu_cxx::stdio_filebuf<char>(fd, mode | std::ios::binary);
     if (!buffer->is_open()) {
@@ -368,14 +380,9 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPVOID security, DWORD 
     if (!fileName)
         return INVALID_HANDLE_VALUE;
     std::string path = NativePath(fileName);
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0)
         return INVALID_HANDLE_VALUE;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        close(fd);
-        return INVALID_HANDLE_VALUE;
-    }
     auto* file = new FileHandle{fd};
     std::lock_guard<std::mutex> hold(g_handleLock);
     g_fileHandles.insert(file);

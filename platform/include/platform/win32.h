@@ -323,7 +323,8 @@ enum class OpenRule { Any, NoLink, NewOnly };
 
 // A stream buffer on the file at a Windows-form path, opened close-on-exec so that no program
 // started later (the browser) inherits it. Modes as std::filebuf::open takes them. Null when
-// the file cannot be opened or is a folder; the caller deletes it, which closes the file.
+// the file cannot be opened or is no regular file (a folder, a FIFO, a device: none of them
+// blocks the open); the caller deletes it, which closes the file.
 PLATFORM_API std::filebuf* OpenFileBuffer(const std::string& windowsPath, std::ios::openmode mode,
                                           OpenRule rule = OpenRule::Any);
 
