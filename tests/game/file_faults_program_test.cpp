@@ -1,6 +1,6 @@
 // The real program with the real modules and the generated archives, started with one of its
-// files replaced by something that is no regular file: every start ends or reaches its screen
-// in its usual time, small, and still answers.
+// files replaced by something that is no regular file (every start ends or reaches its screen
+// in its usual time, small, and still answers) or with a damaged archive (named).
 #include "support/program_process.h"
 #include "support/temp_dir.h"
 #include "support/whole_file.h"
@@ -148,5 +148,43 @@ INSTANTIATE_TEST_SUITE_P(
                       NoFileCase{"zero_hs", "hs.dat", "/dev/zero",
                                  "CFileSystemManager::OpenFile FAILED, file: hs.dat"}),
     [](const ::testing::TestParamInfo<NoFileCase>& info) { return std::string(info.param.what); });
+
+struct DamageCase {
+    const char* what;
+    const char* archive;
+    bool cut; // else one byte in the middle is flipped
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.what; }
+
+class DamagedArchive : public FileFaultsProgram,
+                       public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedArchive, IsNamedAndEndsTheStart) {
+    const DamageCase& c = GetParam();
+    std::string bytes = ReadWholeFile(dir / c.archive);
+    ASSERT_GT(bytes.size(), 2u);
+    if (c.cut)
+        bytes.resize(bytes.size() - 1);
+    else
+        bytes[bytes.size() / 2] ^= 0x01;
+    WriteWholeFile(dir / c.archive, bytes);
+    Start();
+    EXPECT_EQ(WaitExit(), 1);
+    const std::string reason = std::string("the archive ") + c.archive + " failed its check";
+    EXPECT_NE(ReadWholeFile(dir / "stderr.txt").find("Tarnwick: " + reason), std::string::npos);
+    EXPECT_TRUE(
+        Logged(std::string("InitGameDLL FAILED archive ") + c.archive + " failed its check"));
+    EXPECT_TRUE(Logged("CStateManager::LoadGame FAILED Couldn't initialize game"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, DamagedArchive,
+                         ::testing::Values(DamageCase{"gfx_flipped", "gfx.bnd", false},
+                                           DamageCase{"gfx_cut", "gfx.bnd", true},
+                                           DamageCase{"sounds_flipped", "sounds.bnd", false},
+                                           DamageCase{"sounds_cut", "sounds.bnd", true}),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) {
+                             return std::string(info.param.what);
+                         });
 
 } // namespace
