@@ -758,7 +758,8 @@ const std::vector<StartFailure>& StartFailures() {
          {"sound GetSoundAPI", "sound Init window 1"},
          {},
          "CEngine::Init_GfxAPI fixture_gfx.so",
-         "the sound plug-in fixture_sound.so could not be loaded or started"},
+         "no audio output could be opened for the sound plug-in fixture_sound.so; "
+         "SDL_AUDIODRIVER=dummy runs the game silently"},
         {"renderer module missing",
          {{"gfxdll", "string gfxdll=absent_gfx.dll"}},
          {},

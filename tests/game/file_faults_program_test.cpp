@@ -62,9 +62,9 @@ protected:
         }
     }
 
-    void Start(const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+    void Start(const std::string& audioDriver = "dummy") {
         CProgramProcess::Options options;
-        options.environment = environment;
+        options.audioDriver = audioDriver;
         ASSERT_TRUE(m_program.Start(RUN_DIR "/engine", dir.Path(), options));
     }
 
@@ -186,5 +186,15 @@ INSTANTIATE_TEST_SUITE_P(Archives, DamagedArchive,
                          [](const ::testing::TestParamInfo<DamageCase>& info) {
                              return std::string(info.param.what);
                          });
+
+// No sound device: the reason says so and how to play without sound.
+TEST_F(FileFaultsProgram, NoAudioOutputSaysHowToPlaySilently) {
+    Start("nonexistent");
+    EXPECT_EQ(WaitExit(), 1);
+    EXPECT_NE(ReadWholeFile(dir / "stderr.txt")
+                  .find("Tarnwick: start-up failed: no audio output could be opened for the sound "
+                        "plug-in chime.dll; SDL_AUDIODRIVER=dummy runs the game silently\n"),
+              std::string::npos);
+}
 
 } // namespace

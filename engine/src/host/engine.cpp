@@ -57,9 +57,14 @@ bool CEngine::Create(HWND window, HINSTANCE instance) {
 
     if (!Init_InputSystem())
         return Failed("the keyboard and mouse could not be opened");
-    if (!Init_SoundAPI())
-        return Failed("the sound plug-in " + g_config.GetString("sounddll", "chime.dll") +
-                      " could not be loaded or started");
+    if (!Init_SoundAPI()) {
+        const std::string sound = g_config.GetString("sounddll", "chime.dll");
+        // A plug-in that was made but did not start has found no sound device to play on.
+        if (m_sound)
+            return Failed("no audio output could be opened for the sound plug-in " + sound +
+                          "; SDL_AUDIODRIVER=dummy runs the game silently");
+        return Failed("the sound plug-in " + sound + " could not be loaded or started");
+    }
     if (!Init_GfxAPI())
         return Failed("the renderer plug-in " + g_config.GetString("gfxdll", "prism.dll") +
                       " could not be loaded or could not open the display");
