@@ -1,8 +1,9 @@
 // The real program with the real modules and the generated archives, started with one of its
 // files replaced by something that is no regular file (every start ends or reaches its screen
 // in its usual time, small, and still answers) or with a damaged archive (named).
+#include "game_run_dir.h"
+
 #include "support/program_process.h"
-#include "support/temp_dir.h"
 #include "support/whole_file.h"
 
 #include <gtest/gtest.h>
@@ -35,20 +36,12 @@ long PeakMemoryKb(pid_t pid) {
     return 0;
 }
 
-class FileFaultsProgram : public ::testing::Test {
+class FileFaultsProgram : public GameRunDirTest {
 protected:
     void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under tests/with_display.sh";
-        const fs::path run = RUN_DIR;
-        for (const char* name : {"engine", "config.dat", "prism.so", "chime.so", "glimmerfrost.so",
-                                 "plugins/easel.dil", "gfx.bnd", "sounds.bnd"}) {
-            if (!fs::exists(run / name))
-                GTEST_SKIP() << name << " is not in " << run << " yet";
-        }
-        for (const char* module : {"prism.so", "chime.so", "glimmerfrost.so", "plugins"})
-            fs::create_symlink(run / module, dir / module);
-        for (const char* data : {"config.dat", "gfx.bnd", "sounds.bnd"})
-            fs::copy_file(run / data, dir / data);
+        GameRunDirTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // English chosen, so the intro starts at once and brings up every screen.
         WriteWholeFile(dir / "language.dat", std::string("\x02\x00\x00\x00", 4));
     }
@@ -93,7 +86,6 @@ protected:
         return status;
     }
 
-    TempDir dir;
     CProgramProcess m_program;
     long peakKb = 0;
 };
