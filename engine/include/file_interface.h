@@ -10,6 +10,9 @@ enum FileOpenMode {
     FILE_WRITE = 1,          // created, emptied when it exists
     FILE_APPEND = 2,         // created when missing, writes go to the end
     FILE_WRITE_TRUNCATE = 3, // created, emptied when it exists
+    // Created only when nothing of that name exists (no link is followed); each write also
+    // reaches the disk. For a temporary file that no other writer can share.
+    FILE_WRITE_NEW = 4,
 };
 
 class IFile {

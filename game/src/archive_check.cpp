@@ -20,10 +20,15 @@ bool ArchiveMatches(const char* path, uint32_t expected) {
 
 } // namespace
 
-bool CheckDataArchives() {
+bool CheckDataArchives(const char** failed) {
+    const char* name = nullptr;
     if (!ArchiveMatches(".\\gfx.bnd", GFX_ARCHIVE_CHECK))
-        return false;
-    return ArchiveMatches(".\\sounds.bnd", SOUNDS_ARCHIVE_CHECK);
+        name = "gfx.bnd";
+    else if (!ArchiveMatches(".\\sounds.bnd", SOUNDS_ARCHIVE_CHECK))
+        name = "sounds.bnd";
+    if (name && failed)
+        *failed = name;
+    return !name;
 }
 
 uint32_t FileCrc32(const char* path) {

@@ -10,9 +10,11 @@
 bool SaveThroughTemp(const std::string& name, const void* bytes, int size) {
     if (!g_fileSystem)
         return false;
-    const std::string tempName = name + ".tmp";
+    // A name of its own, so that a second program saving at the same time never empties the
+    // file this one is about to rename.
+    const std::string tempName = platform::UniqueTempName(name);
     const std::string tempPath = platform::NativePath(".\\" + tempName);
-    IFile* file = g_fileSystem->OpenFile(tempName, FILE_WRITE_TRUNCATE);
+    IFile* file = g_fileSystem->OpenFile(tempName, FILE_WRITE_NEW);
     if (!file)
         return false;
     const bool written = file->Write(bytes, size);

@@ -6,6 +6,7 @@
 #include "game_globals.h"
 #include "game_settings.h"
 #include "highscore.h"
+#include "log_interface.h"
 #include "online_highscore.h"
 #include "random.h"
 #include "state_factory.h"
@@ -31,8 +32,17 @@ FontDesc GameFontDesc() {
 } // namespace
 
 bool GameModule_Init(IEngine* engine) {
-    if (!CheckDataArchives())
+    const char* damaged = nullptr;
+    if (!CheckDataArchives(&damaged)) {
+        // The engine only learns that the module did not start; this says which file to mend.
+        std::fprintf(stderr,
+                     "Tarnwick: the archive %s failed its check: it is damaged, cut short or not "
+                     "the one delivered\n",
+                     damaged);
+        if (ILog* log = engine ? engine->GetLog() : nullptr)
+            log->Log("InitGameDLL FAILED archive %s failed its check", damaged);
         return false;
+    }
     RandomSeed(static_cast<uint32_t>(std::time(nullptr)));
 
     g_engine = engine;

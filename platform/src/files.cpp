@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <ext/stdio_filebuf.h>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <strings.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -136,6 +138,23 @@ void Fill(const FoundEntry& e, WIN32_FIND_DATAA* data) {
     std::snprintf(data->cFileName, sizeof data->cFileName, "%s", e.name.c_str());
 }
 
+// A descriptor on the regular file at path, or -1. Opened without waiting, so that a FIFO or a
+// device at the name cannot block the open; only a regular file is kept, and it is then read
+// and written in the ordinary, waiting way.
+int OpenRegularFile(const std::string& path, int flags) {
+    const int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    const int kept = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || kept < 0 ||
+        fcntl(fd, F_SETFL, kept & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 FileHandle* LiveFile(HANDLE handle) {
     std::lock_guard<std::mutex> hold(g_handleLock);
     return g_fileHandles.count(handle) ? static_cast<FileHandle*>(handle) : nullptr;
@@ -180,7 +199,8 @@ std::string NativePath(const std::string& windowsPath) {
     return result;
 }
 
-std::filebuf* OpenFileBuffer(const std::string& windowsPath, std::ios::openmode mode) {
+std::filebuf* OpenFileBuffer(const std::string& windowsPath, std::ios::openmode mode,
+                             OpenRule rule) {
     const std::ios::openmode kinds =
         mode & (std::ios::in | std::ios::out | std::ios::app | std::ios::trunc);
     int flags;
@@ -199,14 +219,16 @@ std::filebuf* OpenFileBuffer(const std::string& windowsPath, std::ios::openmode 
         flags = O_RDWR | O_CREAT | O_APPEND;
     else
         return nullptr;
-    const int fd = open(NativePath(windowsPath).c_str(), flags | O_CLOEXEC, 0666);
+    if (rule == OpenRule::NoLink) {
+        flags |= O_NOFOLLOW;
+    } else if (rule == OpenRule::NewOnly) {
+        if (!(flags & O_CREAT))
+            return nullptr;
+        flags = (flags & ~(O_TRUNC | O_APPEND)) | O_EXCL | O_NOFOLLOW;
+    }
+    const int fd = OpenRegularFile(NativePath(windowsPath), flags);
     if (fd < 0)
         return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        close(fd);
-        return nullptr;
-    }
     // The buffer owns the descriptor from here and closes it with the file.
     auto* buffer = new __gnu_cxx::stdio_filebuf<char>(fd, mode | std::ios::binary);
     if (!buffer->is_open()) {
@@ -215,6 +237,38 @@ std::filebuf* OpenFileBuffer(const std::string& windowsPath, std::ios::openmode 
         return nullptr;
     }
     return buffer;
+}
+
+bool SyncFileBuffer(std::filebuf* buffer) {
+    auto* file = dynamic_cast<__gnu_cxx::stdio_filebuf<char>*>(buffer);
+    if (!file || file->pubsync() != 0)
+        return false;
+    int result;
+    do {
+        result = fsync(file->fd());
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+std::string UniqueTempName(const std::string& name) {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    // From the system's random source, never the game's generator, whose sequence its seed fixes.
+    // Without one the time and the process stand in: an exclusive open refuses a name in use.
+    uint8_t bytes[8];
+    if (getrandom(bytes, sizeof bytes, 0) != (ssize_t)sizeof bytes) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        uint64_t mix = (uint64_t)now.tv_nsec * 0x9E3779B97F4A7C15ull ^ (uint64_t)now.tv_sec ^
+                       ((uint64_t)getpid() << 32);
+        for (uint8_t& b : bytes) {
+            b = (uint8_t)mix;
+            mix = mix * 6364136223846793005ull + 1442695040888963407ull;
+        }
+    }
+    std::string result = name + ".";
+    for (uint8_t b : bytes)
+        result += kLetters[b % (sizeof kLetters - 1)];
+    return result + ".tmp";
 }
 
 } // namespace platform
@@ -326,14 +380,9 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPVOID security, DWORD 
     if (!fileName)
         return INVALID_HANDLE_VALUE;
     std::string path = NativePath(fileName);
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0)
         return INVALID_HANDLE_VALUE;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        close(fd);
-        return INVALID_HANDLE_VALUE;
-    }
     auto* file = new FileHandle{fd};
     std::lock_guard<std::mutex> hold(g_handleLock);
     g_fileHandles.insert(file);

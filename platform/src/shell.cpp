@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <string>
 #include <strings.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,6 +102,20 @@ std::string FindInPath(const char* name) {
     return {};
 }
 
+// Closes every descriptor above the standard streams but keep, which close-on-exec covers: the
+// libraries the program uses (SDL's audio output, for one) open files of their own without it.
+// Async-signal-safe, for a forked child: limit is the descriptor limit, taken before the fork.
+void CloseInheritedDescriptors(int keep, int limit) {
+    const unsigned above = keep < 3 ? 3u : (unsigned)keep + 1;
+    if ((keep <= 3 || close_range(3, (unsigned)keep - 1, 0) == 0) &&
+        close_range(above, ~0u, 0) == 0)
+        return;
+    for (int fd = 3; fd < limit; ++fd) {
+        if (fd != keep)
+            close(fd);
+    }
+}
+
 // Starts the program detached (its own session, not our child), so it outlives us and leaves
 // no zombie. True when the program really started: a failed exec reports back over a pipe that
 // a successful one closes.
@@ -109,6 +124,10 @@ bool SpawnDetached(const std::string& program, const char* argument) {
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
         return false;
     const char* argv[] = {program.c_str(), argument, nullptr};
+    struct rlimit files;
+    const int limit = getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < 65536
+                          ? (int)files.rlim_cur
+                          : 65536;
     pid_t child = fork();
     if (child < 0) {
         close(pipeFds[0]);
@@ -121,6 +140,7 @@ bool SpawnDetached(const std::string& program, const char* argument) {
         setsid();
         pid_t grandchild = fork();
         if (grandchild == 0) {
+            CloseInheritedDescriptors(pipeFds[1], limit);
             execve(program.c_str(), const_cast<char* const*>(argv), environ);
             int err = errno;
             ssize_t ignored = write(pipeFds[1], &err, sizeof err);

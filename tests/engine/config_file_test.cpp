@@ -5,10 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The most memory this process has held so far, in kB.
+long PeakMemoryKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
 
 // One lookup: kind 'b' bool, 'i' int, 's' string; default and expected value as text.
 struct Lookup {
@@ -97,6 +109,15 @@ const std::vector<ConfigCase>& Cases() {
         {"line of 1024 characters is not",
          "string s=" + Repeat('y', 1024 - 9) + "\nint n=1\n",
          {{'s', "s", "-", "-"}, {'i', "n", "0", "1"}}},
+        {"line of 1023 characters before CR LF is read",
+         "string s=" + Repeat('y', 1023 - 9) + "\r\nint n=1\r\n",
+         {{'s', "s", "-", Repeat('y', 1023 - 9)}, {'i', "n", "0", "1"}}},
+        {"line of 1024 characters before CR LF is not",
+         "string s=" + Repeat('y', 1024 - 9) + "\r\nint n=1\r\n",
+         {{'s', "s", "-", "-"}, {'i', "n", "0", "1"}}},
+        {"over-long last line without a line break skipped",
+         "int n=1\nstring s=" + Repeat('z', 5000),
+         {{'s', "s", "-", "-"}, {'i', "n", "0", "1"}}},
     };
     return cases;
 }
@@ -128,6 +149,38 @@ TEST(ConfigFile, MissingFileGivesEveryDefault) {
     EXPECT_TRUE(config.GetBool("fullscreen", true));
     EXPECT_EQ(config.GetInt("xres", 800), 800);
     EXPECT_EQ(config.GetString("gfxdll", "prism.dll"), "prism.dll");
+    EXPECT_TRUE(config.Entries().empty());
+}
+
+// A line is never held whole: a file of one endless line costs no more memory than a short one.
+TEST(ConfigFile, AnEndlessLineIsSkippedWithoutBeingHeld) {
+    TempDir dir;
+    ScopedWorkingDir cwd(dir.Path());
+    const long kLength = 256L * 1024 * 1024;
+    {
+        std::ofstream file(dir / "config.dat", std::ios::binary);
+        file << "string s=";
+    }
+    // Sparse: the rest of the line is zero bytes that take no room on the disk.
+    fs::resize_file(dir / "config.dat", kLength);
+    {
+        std::ofstream file(dir / "config.dat", std::ios::binary | std::ios::app);
+        file << "\nint n=5\n";
+    }
+    const long before = PeakMemoryKb();
+    CConfigFile config;
+    ASSERT_TRUE(config.Open("config.dat"));
+    EXPECT_EQ(config.GetInt("n", 0), 5);
+    EXPECT_EQ(config.GetString("s", "-"), "-");
+    EXPECT_LT(PeakMemoryKb() - before, 64L * 1024) << "kB more at the peak";
+}
+
+TEST(ConfigFile, NoRegularFileIsRead) {
+    TempDir dir;
+    ScopedWorkingDir cwd(dir.Path());
+    fs::create_symlink("/dev/zero", dir / "config.dat");
+    CConfigFile config;
+    EXPECT_FALSE(config.Open("config.dat"));
     EXPECT_TRUE(config.Entries().empty());
 }
 

@@ -568,6 +568,25 @@ TEST_F(EngineProgram, LanguageIsReadAtStartAndWrittenWhenSet) {
     EXPECT_EQ(ReadWholeFile(dir / "language.dat"), std::string("\x01\x00\x00\x00", 4));
 }
 
+// Links planted at the old temporary name and at the log's name point outside the folder: the
+// choice is saved all the same, and neither file they point to is touched.
+TEST_F(EngineProgram, PlantedLinksRedirectNeitherTheLanguageNorTheLog) {
+    TempDir outside;
+    WriteWholeFile(outside / "language", "not the program's");
+    WriteWholeFile(outside / "log", "not the program's either");
+    fs::create_symlink(outside / "language", dir / "language.dat.tmp");
+    fs::create_symlink(outside / "log", dir / "log.txt");
+    Fixture("state3", "setlanguage:2 quit:2");
+    Start();
+    ASSERT_EQ(WaitForExit(), 0);
+    EXPECT_EQ(ReadWholeFile(dir / "language.dat"), std::string("\x02\x00\x00\x00", 4));
+    EXPECT_EQ(ReadWholeFile(outside / "language"), "not the program's");
+    EXPECT_EQ(ReadWholeFile(outside / "log"), "not the program's either");
+    EXPECT_NE(ReadWholeFile(dir / "stderr.txt")
+                  .find("Tarnwick: log.txt is a link, so the log is not written\n"),
+              std::string::npos);
+}
+
 // A choice that cannot be saved is logged and lives in memory; the file keeps the old one.
 TEST_F(EngineProgram, LanguageThatCannotBeSavedStaysInMemoryAndKeepsTheOldFile) {
     const struct {
@@ -577,14 +596,10 @@ TEST_F(EngineProgram, LanguageThatCannotBeSavedStaysInMemoryAndKeepsTheOldFile) 
     } cases[] = {
         {"the file is a folder",
          [](const fs::path& d) { fs::create_directory(d / "language.dat"); }, false},
-        {"the temporary file cannot be made",
-         [](const fs::path& d) { fs::create_directory(d / "language.dat.tmp"); }, true},
-        {"the disk is full",
-         [](const fs::path& d) { fs::create_symlink("/dev/full", d / "language.dat.tmp"); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char* name : {"language.dat", "language.dat.tmp", "log.txt"})
+        for (const char* name : {"language.dat", "log.txt"})
             fs::remove_all(dir / name);
         WriteWholeFile(dir / "language.dat", std::string("\x01\x00\x00\x00", 4));
         if (!c.oldFileStays)
@@ -599,8 +614,10 @@ TEST_F(EngineProgram, LanguageThatCannotBeSavedStaysInMemoryAndKeepsTheOldFile) 
         if (c.oldFileStays) {
             EXPECT_EQ(ReadWholeFile(dir / "language.dat"), std::string("\x01\x00\x00\x00", 4));
         }
-        EXPECT_FALSE(fs::is_regular_file(dir / "language.dat.tmp"));
-        EXPECT_FALSE(fs::is_symlink(dir / "language.dat.tmp")) << "the temporary file stayed";
+        for (const auto& entry : fs::directory_iterator(dir.Path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_FALSE(StartsWith(name, "language.dat.")) << name << ": a temporary file stayed";
+        }
     }
 }
 
@@ -741,7 +758,8 @@ const std::vector<StartFailure>& StartFailures() {
          {"sound GetSoundAPI", "sound Init window 1"},
          {},
          "CEngine::Init_GfxAPI fixture_gfx.so",
-         "the sound plug-in fixture_sound.so could not be loaded or started"},
+         "no audio output could be opened for the sound plug-in fixture_sound.so; "
+         "SDL_AUDIODRIVER=dummy runs the game silently"},
         {"renderer module missing",
          {{"gfxdll", "string gfxdll=absent_gfx.dll"}},
          {},

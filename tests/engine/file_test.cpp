@@ -4,10 +4,15 @@
 #include "file_system_manager.h"
 
 #include "bnd_writer.h"
+#include "platform/win32.h"
 #include "support/descriptors.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -66,11 +71,39 @@ TEST_F(Files, NegativeReadCountFails) {
 }
 
 TEST_F(Files, WriteToAFullDiskReportsFailure) {
-    CFile file;
-    ASSERT_TRUE(file.Open("/dev/full", FILE_WRITE));
-    const char bytes[4] = {1, 2, 3, 4};
-    EXPECT_FALSE(file.Write(bytes, 4));
-    EXPECT_FALSE(file.Write(bytes, 4));
+    // A file size limit of two bytes stands in for a full disk: the write fails with EFBIG.
+    struct rlimit kept;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &kept), 0);
+    void (*keptHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = kept;
+    small.rlim_cur = 2;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (int mode : {FILE_WRITE, FILE_WRITE_NEW}) {
+        fs::remove(dir / "out.bin");
+        CFile file;
+        EXPECT_TRUE(file.Open("out.bin", mode)) << "mode " << mode;
+        const char bytes[4] = {1, 2, 3, 4};
+        EXPECT_FALSE(file.Write(bytes, 4)) << "mode " << mode;
+        EXPECT_FALSE(file.Write(bytes, 4)) << "mode " << mode;
+    }
+    setrlimit(RLIMIT_FSIZE, &kept);
+    signal(SIGXFSZ, keptHandler);
+}
+
+// A FIFO or a device at a file's name is refused at once in every mode, never waited on.
+TEST_F(Files, OnlyRegularFilesOpen) {
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero");
+    fs::create_symlink("/dev/null", dir / "null");
+    for (const char* name : {"fifo", "zero", "null"}) {
+        for (int mode : {FILE_READ, FILE_WRITE, FILE_APPEND, FILE_WRITE_TRUNCATE}) {
+            CFile file;
+            EXPECT_FALSE(file.Open(name, mode)) << name << " mode " << mode;
+        }
+        EXPECT_EQ(CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+                  INVALID_HANDLE_VALUE)
+            << name;
+    }
 }
 
 TEST_F(Files, WriteModes) {
@@ -88,7 +121,9 @@ TEST_F(Files, WriteModes) {
         {FILE_APPEND, nullptr, true, "new"},
         {FILE_WRITE_TRUNCATE, "old text", true, "new"},
         {FILE_WRITE_TRUNCATE, nullptr, true, "new"},
-        {4, "old", false, "old"},
+        {FILE_WRITE_NEW, "old", false, "old"},
+        {FILE_WRITE_NEW, nullptr, true, "new"},
+        {5, nullptr, false, nullptr},
         {-1, nullptr, false, nullptr},
     };
     for (const Case& c : cases) {
@@ -112,9 +147,31 @@ TEST_F(Files, WriteModes) {
     }
 }
 
+// A temporary file planted by someone else, or a link at its name, is never written through.
+TEST_F(Files, ANewFileIsNeverMadeThroughALink) {
+    TempDir outside;
+    WriteWholeFile(outside / "target", "theirs");
+    const struct {
+        const char* what;
+        fs::path linkTo;
+    } cases[] = {{"a link to a file", outside / "target"},
+                 {"a dangling link", outside / "missing"},
+                 {"a link to a folder", outside.Path()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "hs.dat.tmp");
+        fs::create_symlink(c.linkTo, dir / "hs.dat.tmp");
+        CFile file;
+        EXPECT_FALSE(file.Open("hs.dat.tmp", FILE_WRITE_NEW));
+        EXPECT_FALSE(file.Write("new", 3));
+        EXPECT_EQ(ReadWholeFile(outside / "target"), "theirs");
+        EXPECT_FALSE(fs::exists(outside / "missing"));
+    }
+}
+
 TEST_F(Files, AFolderOpensInNoMode) {
     fs::create_directory(dir / "hs.dat");
-    for (int mode : {FILE_READ, FILE_WRITE, FILE_APPEND, FILE_WRITE_TRUNCATE}) {
+    for (int mode : {FILE_READ, FILE_WRITE, FILE_APPEND, FILE_WRITE_TRUNCATE, FILE_WRITE_NEW}) {
         CFile file;
         EXPECT_FALSE(file.Open("hs.dat", mode)) << "mode " << mode;
         uint8_t byte = 0;

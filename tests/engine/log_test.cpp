@@ -90,6 +90,21 @@ TEST_F(LogFile, UnopenableFileDropsLinesWithoutFailingTheCaller) {
     EXPECT_TRUE(fs::is_directory(dir / "log.txt"));
 }
 
+TEST_F(LogFile, ALinkAtTheNameIsNeitherEmptiedNorWritten) {
+    TempDir outside;
+    WriteWholeFile(outside / "target", "theirs");
+    fs::create_symlink(outside / "target", dir / "log.txt");
+    ::testing::internal::CaptureStderr();
+    {
+        CLog log(new CLogFile("log.txt"));
+        log.Log("not for them");
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Tarnwick: log.txt is a link, so the log is not written\n");
+    EXPECT_EQ(ReadWholeFile(outside / "target"), "theirs");
+    EXPECT_TRUE(fs::is_symlink(dir / "log.txt"));
+}
+
 TEST_F(LogFile, FileIsOpenedCloseOnExec) {
     CLog log(new CLogFile("log.txt"));
     const std::vector<OpenDescriptor> open = DescriptorsOn(dir / "log.txt");

@@ -96,8 +96,17 @@ TEST(CheckDataArchives, FailsOnAnyArchiveThatDoesNotMatch) {
             WriteFileBytes(c.name, {});
         else
             fs::create_directory(c.name);
-        EXPECT_FALSE(CheckDataArchives()) << c.name << " kind " << c.kind;
+        const char* failed = nullptr;
+        EXPECT_FALSE(CheckDataArchives(&failed)) << c.name << " kind " << c.kind;
+        EXPECT_STREQ(failed, c.name) << "kind " << c.kind;
     }
+    // Both damaged: the graphics archive, checked first, is the one named.
+    TempWorkDir dir;
+    WriteStrangerArchive("gfx.bnd");
+    WriteStrangerArchive("sounds.bnd");
+    const char* failed = nullptr;
+    EXPECT_FALSE(CheckDataArchives(&failed));
+    EXPECT_STREQ(failed, "gfx.bnd");
 }
 
 TEST(CheckDataArchives, PassesWithTheDeliveredArchives) {

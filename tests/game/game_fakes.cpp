@@ -31,7 +31,8 @@ bool CDiskFileSystemManager::FileExists(const std::string& name) {
 
 IFile* CDiskFileSystemManager::OpenFile(const std::string& name, int mode) {
     opened.push_back(name + " " + std::to_string(mode));
-    if (std::find(unopenable.begin(), unopenable.end(), name) != unopenable.end())
+    if (std::find(unopenable.begin(), unopenable.end(), name) != unopenable.end() ||
+        (refuseNewFiles && mode == FILE_WRITE_NEW))
         return nullptr;
     CDiskFile* file = new CDiskFile(failWrites);
     if (!file->Open(name, mode)) {

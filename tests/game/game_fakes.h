@@ -32,6 +32,7 @@ public:
     std::vector<std::string> opened;     // "name mode" of every open asked for
     std::vector<std::string> unopenable; // names that exist but refuse to open
     bool failWrites = false;             // every write fails, as on a full disk
+    bool refuseNewFiles = false;         // no file can be made, as in a folder that takes none
 };
 
 // What was pressed in the coming step; Clear() after each step, as the engine's edges are.

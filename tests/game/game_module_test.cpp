@@ -36,8 +36,10 @@ protected:
     CTestEngine engine;
 };
 
-void ExpectNothingDone(const CTestEngine& engine) {
-    EXPECT_TRUE(engine.getters.empty());
+// The log is only asked for, to name a damaged archive; no service is kept.
+void ExpectNothingDone(const CTestEngine& engine, bool logAsked = false) {
+    EXPECT_EQ(engine.getters,
+              logAsked ? std::vector<std::string>{"GetLog"} : std::vector<std::string>{});
     EXPECT_TRUE(engine.calls.empty());
     EXPECT_TRUE(engine.files.mounts.empty());
     EXPECT_TRUE(engine.cursor.visibility.empty());
@@ -134,13 +136,21 @@ TEST_F(GameModuleTest, AFailedArchiveCheckDoesNothingElse) {
             fs::create_directory(c.name);
         else
             ASSERT_TRUE(WriteArchive(c.name, {{"stranger.txt", {1, 2, 3}}}));
+        ::testing::internal::CaptureStderr();
         EXPECT_FALSE(GameModule_Init(&caseEngine)) << c.name;
-        ExpectNothingDone(caseEngine);
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                      std::string("Tarnwick: the archive ") + c.name + " failed its check"),
+                  std::string::npos)
+            << c.name;
+        EXPECT_EQ(caseEngine.log.lines, std::vector<std::string>{std::string("InitGameDLL FAILED "
+                                                                             "archive ") +
+                                                                 c.name + " failed its check"});
+        ExpectNothingDone(caseEngine, true);
 
         // Release after the failure touches nothing.
         GameModule_Free();
         EXPECT_EQ(caseEngine.fonts.released, 0);
-        ExpectNothingDone(caseEngine);
+        ExpectNothingDone(caseEngine, true);
     }
 }
 

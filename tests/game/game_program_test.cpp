@@ -1,6 +1,7 @@
 // The real program with the real modules and the generated archives, started in a fresh
 // working directory under its own X server: what its log shows of the game module's start.
 #include "game_fakes.h"
+#include "game_run_dir.h"
 #include "state_factory.h"
 #include "state_ids.h"
 
@@ -50,22 +51,8 @@ std::set<std::string> ListedMembers(const std::string& archive) {
     return members;
 }
 
-class GameProgram : public ::testing::Test {
+class GameProgram : public GameRunDirTest {
 protected:
-    void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under tests/with_display.sh";
-        const fs::path run = RUN_DIR;
-        for (const char* name : {"engine", "config.dat", "prism.so", "chime.so", "glimmerfrost.so",
-                                 "plugins/easel.dil", "gfx.bnd", "sounds.bnd"}) {
-            if (!fs::exists(run / name))
-                GTEST_SKIP() << name << " is not in " << run << " yet";
-        }
-        for (const char* module : {"prism.so", "chime.so", "glimmerfrost.so", "plugins"})
-            fs::create_symlink(run / module, dir / module);
-        for (const char* data : {"config.dat", "gfx.bnd", "sounds.bnd"})
-            fs::copy_file(run / data, dir / data);
-    }
-
     void TearDown() override {
         m_program.Kill();
         if (HasFailure()) {
@@ -104,8 +91,6 @@ protected:
         }
         return members;
     }
-
-    TempWorkDir dir;
 
 private:
     CProgramProcess m_program;

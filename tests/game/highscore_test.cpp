@@ -508,7 +508,7 @@ TEST_F(HighscoreTest, AFailedSaveKeepsTheOldListFile) {
     };
     const Case cases[] = {
         {"the temporary file cannot be made",
-         [](CDiskFileSystemManager*) { fs::create_directory("hs.dat.tmp"); }, true},
+         [](CDiskFileSystemManager* f) { f->refuseNewFiles = true; }, true},
         {"the write fails", [](CDiskFileSystemManager* f) { f->failWrites = true; }, true},
         {"the list cannot be replaced",
          [](CDiskFileSystemManager*) {
@@ -535,6 +535,7 @@ TEST_F(HighscoreTest, AFailedSaveKeepsTheOldListFile) {
         if (c.keepsOld) {
             EXPECT_EQ(ReadFileBytes("hs.dat"), old) << c.what;
         }
-        EXPECT_FALSE(fs::is_regular_file("hs.dat.tmp")) << c.what;
+        for (const auto& entry : fs::directory_iterator("."))
+            EXPECT_EQ(entry.path().filename(), "hs.dat") << c.what << ": a temporary file stayed";
     }
 }

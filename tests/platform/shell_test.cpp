@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -203,6 +204,37 @@ TEST_F(OpenerTest, TheAddressReachesTheOpenerAsOneArgumentInItsOwnSession) {
     fields >> state >> ppid >> pgrp >> session;
     EXPECT_NE(ppid, (long)getpid()) << "the opener is not our child";
     EXPECT_NE(session, (long)getsid(0)) << "the opener runs in a session of its own";
+}
+
+// Descriptors a library opened without close-on-exec stay behind in the program, not in the
+// opener: the stand-in lists what it inherited.
+TEST_F(OpenerTest, TheOpenerInheritsOnlyTheStandardStreams) {
+    const std::string report = dir_.Path() + "/opened";
+    env_.Set("PATH", FIXTURE_OPENER_DIR);
+    env_.Set("TARNWICK_OPENER_REPORT", report.c_str());
+    const int file = open(dir_.Write("held", "x").c_str(), O_RDONLY);
+    int pipeFds[2];
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const int high = dup2(file, 200);
+    ASSERT_EQ(high, 200);
+    EXPECT_GT(
+        (intptr_t)ShellExecuteA(nullptr, "open", "http://example.invalid/", nullptr, nullptr, 3),
+        32);
+    std::istringstream lines(WaitForReport());
+    for (int fd : {file, pipeFds[0], pipeFds[1], high})
+        close(fd);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "1");
+    std::getline(lines, line);
+    EXPECT_EQ(line, "http://example.invalid/");
+    int inherited = 0;
+    while (std::getline(lines, line)) {
+        EXPECT_LE(std::atoi(line.c_str()), 2) << "inherited: " << line;
+        ++inherited;
+    }
+    EXPECT_GT(inherited, 0) << "the report lists no descriptor at all";
 }
 
 TEST_F(OpenerTest, AMissingOpenerIsAFailure) {

@@ -484,14 +484,12 @@ TEST_F(EnterHighscoreTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
         WriteDefaultName(Ann());
         engine.log.lines.clear();
         engine.files.failWrites = false;
-        engine.files.unopenable.clear();
         CGui_EnterHighscore screen;
         ASSERT_TRUE(screen.Init());
         Show(&screen);
         Type(&screen, "Dag");
         engine.files.failWrites = c.failWrites;
-        if (c.unopenable)
-            engine.files.unopenable.push_back(std::string(DEFAULT_NAME_FILE) + ".tmp");
+        engine.files.refuseNewFiles = c.unopenable;
         screen.Exit();
         EXPECT_EQ(ReadWholeFile(DEFAULT_NAME_FILE), Ann()) << c.name;
         EXPECT_FALSE(fs::exists(std::string(DEFAULT_NAME_FILE) + ".tmp")) << c.name;

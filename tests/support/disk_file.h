@@ -4,6 +4,7 @@
 #include "file_interface.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -29,6 +30,8 @@ public:
             how |= std::ios::out | std::ios::trunc;
         else if (mode == FILE_APPEND)
             how |= std::ios::out | std::ios::app;
+        else if (mode == FILE_WRITE_NEW && !std::filesystem::exists(SymlinkStatus(path)))
+            how |= std::ios::out | std::ios::trunc;
         else
             return false;
         m_stream.open(path, how);
@@ -81,6 +84,11 @@ public:
     }
 
 private:
+    static std::filesystem::file_status SymlinkStatus(const std::string& path) {
+        std::error_code error;
+        return std::filesystem::symlink_status(path, error);
+    }
+
     std::fstream m_stream;
     bool m_failWrites;
     bool m_sizeFixed = false;

@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <istream>
 #include <memory>
 #include <sstream>
 
@@ -45,15 +44,28 @@ bool CConfigFile::Load() {
     std::unique_ptr<std::filebuf> file(platform::OpenFileBuffer(m_fileName, std::ios::in));
     if (!file)
         return false;
-    std::istream in(file.get());
+    // An over-long line cannot be trusted as a whole: it is skipped as it is read, so that no
+    // line, however long, is ever held whole; reading goes on with the next one. One character
+    // more than the limit is kept, for the '\r' of a line that ends in CR LF.
     std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        // An over-long line cannot be trusted as a whole; reading goes on with the next one.
-        if (line.size() > kMaxLine)
-            continue;
-        ParseLine(line);
+    bool overlong = false;
+    for (;;) {
+        const std::filebuf::int_type c = file->sbumpc();
+        const bool end = c == std::filebuf::traits_type::eof();
+        if (end || c == '\n') {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!overlong && line.size() <= kMaxLine && !(end && line.empty()))
+                ParseLine(line);
+            if (end)
+                break;
+            line.clear();
+            overlong = false;
+        } else if (line.size() > kMaxLine) {
+            overlong = true;
+        } else if (!overlong) {
+            line.push_back(std::filebuf::traits_type::to_char_type(c));
+        }
     }
     return true;
 }

@@ -57,7 +57,8 @@ CBoundedFileBuf::pos_type CBoundedFileBuf::seekpos(pos_type position,
 }
 
 CFile::CFile()
-    : m_bounded(nullptr), m_stream(nullptr), m_sizeFixed(false), m_size(0), m_baseOffset(0) {}
+    : m_bounded(nullptr), m_stream(nullptr), m_sizeFixed(false), m_syncWrites(false), m_size(0),
+      m_baseOffset(0) {}
 
 CFile::~CFile() {
     m_stream.rdbuf(nullptr);
@@ -94,6 +95,7 @@ bool CFile::Open(const std::string& path, int mode) {
         flags = std::ios::out | std::ios::app | std::ios::binary;
         break;
     case FILE_WRITE_TRUNCATE:
+    case FILE_WRITE_NEW:
         flags = std::ios::out | std::ios::trunc | std::ios::binary;
         break;
     default:
@@ -105,9 +107,12 @@ bool CFile::Open(const std::string& path, int mode) {
         return false;
     }
     // A folder is no file: it opens for reading here, but every read of it would fail.
-    m_file.reset(platform::OpenFileBuffer(path, flags));
+    m_file.reset(platform::OpenFileBuffer(path, flags,
+                                          mode == FILE_WRITE_NEW ? platform::OpenRule::NewOnly
+                                                                 : platform::OpenRule::Any));
     if (!m_file)
         return false;
+    m_syncWrites = mode == FILE_WRITE_NEW;
     m_stream.rdbuf(m_file.get());
     return m_stream.good();
 }
@@ -185,6 +190,8 @@ bool CFile::Write(const void* buffer, int bytes) {
         return false;
     m_stream.write(static_cast<const char*>(buffer), bytes);
     m_stream.flush();
+    if (m_syncWrites && m_stream.good() && !platform::SyncFileBuffer(m_file.get()))
+        m_stream.setstate(std::ios::badbit);
     return m_stream.good();
 }
 

@@ -66,6 +66,7 @@ private:
     CBoundedFileBuf* m_bounded;
     std::iostream m_stream;
     bool m_sizeFixed;
+    bool m_syncWrites; // opened as FILE_WRITE_NEW
     int32_t m_size;
     int32_t m_baseOffset;
 };

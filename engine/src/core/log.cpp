@@ -3,6 +3,7 @@
 
 #include "platform/win32.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -17,8 +18,14 @@ CLogFile::~CLogFile() { m_stream.rdbuf(nullptr); }
 
 void CLogFile::Open() {
     m_stream.rdbuf(nullptr);
-    m_buffer.reset(platform::OpenFileBuffer(m_fileName, std::ios::out | std::ios::trunc));
-    m_buffer.reset(platform::OpenFileBuffer(m_fileName, std::ios::out | std::ios::app));
+    // A link planted at the log's name would have the log empty and fill the file it points to.
+    m_buffer.reset(platform::OpenFileBuffer(m_fileName, std::ios::out | std::ios::trunc,
+                                            platform::OpenRule::NoLink));
+    if (!m_buffer && errno == ELOOP)
+        std::fprintf(stderr, "Tarnwick: %s is a link, so the log is not written\n", m_fileName);
+    else
+        m_buffer.reset(platform::OpenFileBuffer(m_fileName, std::ios::out | std::ios::app,
+                                                platform::OpenRule::NoLink));
     m_stream.rdbuf(m_buffer.get());
 }
 

@@ -57,9 +57,14 @@ bool CEngine::Create(HWND window, HINSTANCE instance) {
 
     if (!Init_InputSystem())
         return Failed("the keyboard and mouse could not be opened");
-    if (!Init_SoundAPI())
-        return Failed("the sound plug-in " + g_config.GetString("sounddll", "chime.dll") +
-                      " could not be loaded or started");
+    if (!Init_SoundAPI()) {
+        const std::string sound = g_config.GetString("sounddll", "chime.dll");
+        // A plug-in that was made but did not start has found no sound device to play on.
+        if (m_sound)
+            return Failed("no audio output could be opened for the sound plug-in " + sound +
+                          "; SDL_AUDIODRIVER=dummy runs the game silently");
+        return Failed("the sound plug-in " + sound + " could not be loaded or started");
+    }
     if (!Init_GfxAPI())
         return Failed("the renderer plug-in " + g_config.GetString("gfxdll", "prism.dll") +
                       " could not be loaded or could not open the display");
@@ -229,10 +234,11 @@ void CEngine::Quit() { PostMessageA(m_window, WM_CLOSE, 0, 0); }
 
 void CEngine::SetLanguage(int language) {
     m_language = language;
-    // Written beside the file and renamed over it, so a failed write keeps the old choice.
-    const std::string tempName = std::string(kLanguageFile) + ".tmp";
+    // Written beside the file and renamed over it, so a failed write keeps the old choice; the
+    // temporary file is this save's own, so a second program saving at once cannot empty it.
+    const std::string tempName = platform::UniqueTempName(kLanguageFile);
     const std::string tempPath = platform::NativePath(".\\" + tempName);
-    IFile* file = m_fileSystem.OpenFile(tempName, FILE_WRITE_TRUNCATE);
+    IFile* file = m_fileSystem.OpenFile(tempName, FILE_WRITE_NEW);
     bool saved = false;
     if (file) {
         uint8_t bytes[4];

@@ -317,10 +317,24 @@ namespace platform {
 // ignoring case. File lookups and opens both go through here, so they always agree.
 PLATFORM_API std::string NativePath(const std::string& windowsPath);
 
+// What an open of OpenFileBuffer accepts at the path: anything (a link is followed), no link, or
+// only a file it creates itself (nothing of that name may exist, not even a dangling link).
+enum class OpenRule { Any, NoLink, NewOnly };
+
 // A stream buffer on the file at a Windows-form path, opened close-on-exec so that no program
 // started later (the browser) inherits it. Modes as std::filebuf::open takes them. Null when
-// the file cannot be opened or is a folder; the caller deletes it, which closes the file.
-PLATFORM_API std::filebuf* OpenFileBuffer(const std::string& windowsPath, std::ios::openmode mode);
+// the file cannot be opened or is no regular file (a folder, a FIFO, a device: none of them
+// blocks the open); the caller deletes it, which closes the file.
+PLATFORM_API std::filebuf* OpenFileBuffer(const std::string& windowsPath, std::ios::openmode mode,
+                                          OpenRule rule = OpenRule::Any);
+
+// Flushes the buffer's file down to the disk, so that a rename over an older file never leaves
+// an empty one after a crash; false when that fails.
+PLATFORM_API bool SyncFileBuffer(std::filebuf* buffer);
+
+// A name for a temporary file beside name that no other writer picks: name, a dot, eight random
+// letters and digits, ".tmp".
+PLATFORM_API std::string UniqueTempName(const std::string& name);
 
 // When the environment variable TARNWICK_RECORD names a file, message boxes and opened web
 // addresses are appended to it as lines instead of being shown; tests read them from there.
