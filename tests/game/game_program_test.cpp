@@ -1,10 +1,7 @@
 // The real program with the real modules and the generated archives, started in a fresh
 // working directory under its own X server: what its log shows of the game module's start.
 #include "game_fakes.h"
-#include "state_factory.h"
-#include "state_ids.h"
 
-#include "engine_state.h"
 #include "support/program_process.h"
 #include "support/temp_dir.h"
 
@@ -55,11 +52,6 @@ protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under tests/with_display.sh";
         const fs::path run = RUN_DIR;
-        for (const char* name : {"engine", "config.dat", "prism.so", "chime.so", "glimmerfrost.so",
-                                 "plugins/easel.dil", "gfx.bnd", "sounds.bnd"}) {
-            if (!fs::exists(run / name))
-                GTEST_SKIP() << name << " is not in " << run << " yet";
-        }
         for (const char* module : {"prism.so", "chime.so", "glimmerfrost.so", "plugins"})
             fs::create_symlink(run / module, dir / module);
         for (const char* data : {"config.dat", "gfx.bnd", "sounds.bnd"})
@@ -148,10 +140,6 @@ TEST_F(GameProgram, StartsTheGameModuleWithItsArchivesAndFont) {
     EXPECT_FALSE(fs::exists(dir / "hs.dat")) << "the default list is not written";
 
     // The first state is the language choice.
-    std::unique_ptr<IEngineState> choice(CreateGameState(STATE_CHOOSE_LANGUAGE));
-    if (!choice)
-        GTEST_SKIP() << "the language choice (state 3) is not built yet, so start-up ends with "
-                        "\"CEngine::Create FAILED Couldn't set default game state: 3\"";
     EXPECT_FALSE(has("CEngine::Create FAILED Couldn't set default game state: 3"));
     EXPECT_TRUE(Running()) << "the program runs in its language choice";
 }

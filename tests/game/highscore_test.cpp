@@ -392,9 +392,8 @@ TEST_F(HighscoreTest, AFileWithoutReadPermissionIsLoggedAndGivesTheDefaults) {
     int status = -1;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 4)
-        GTEST_SKIP() << "this user reads files without permission";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not logged or not the defaults, 3: no user nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not logged or not the defaults, 3: no user nobody, "
+                                         "4: the file was read without permission";
 }
 
 TEST_F(HighscoreTest, SavingLeavesOnlyTheListFile) {

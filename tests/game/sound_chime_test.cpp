@@ -50,14 +50,6 @@ public:
 class GameSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"sounds.bnd", "chime.so", "glimmerfrost.so"}) {
-            if (!fs::exists(fs::path(RUN_DIR) / name))
-                GTEST_SKIP() << name << " is not in " << RUN_DIR << " yet";
-        }
-#ifndef GAME_HAS_ARCHIVE_CHECKS
-        GTEST_SKIP() << "the data build does not generate the archive check values yet, so the "
-                        "module refuses the delivered sounds.bnd";
-#endif
         m_dir = std::make_unique<TempWorkDir>();
         fs::copy_file(fs::path(RUN_DIR) / "sounds.bnd", "sounds.bnd");
         UseDiskOutput(m_dir->File("out.raw"));
