@@ -4,7 +4,7 @@
 #include "engine_globals.h"
 #include "game_fakes.h"
 #include "sound/disk_output.h"
-#include "sound/test_engine.h"
+#include "sound/plugin_engine.h"
 #include "state_manager.h"
 
 #include "sound_interface.h"
@@ -26,7 +26,7 @@ constexpr float kStep = 1.0f / 150.0f;
 constexpr int kRate = 22050;
 
 // The sound tests' engine, with the sound plug-in and the engine's states.
-class CSoundGameEngine : public TestEngine {
+class CSoundGameEngine : public CPluginEngine {
 public:
     void BroadcastMessage(uint32_t mask, int message, void* param) override {
         states.BroadcastMessage(mask, message, param);

@@ -6,7 +6,7 @@
 #include "sound/disk_output.h"
 #include "sound/listening_test.h"
 #include "sound/sound_files.h"
-#include "sound/test_engine.h"
+#include "sound/plugin_engine.h"
 #include "support/temp_dir.h"
 #include "support/whole_file.h"
 
@@ -56,7 +56,7 @@ protected:
         std::filesystem::current_path(m_dir.Path());
         UseDiskOutput(m_dir.File("out.raw"));
         setenv("TARNWICK_RECORD", m_dir.File("record.txt").c_str(), 1);
-        engine = std::make_unique<TestEngine>();
+        engine = std::make_unique<CPluginEngine>();
         m_module = dlopen(RUN_DIR "/chime.so", RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(m_module, nullptr) << dlerror();
         auto getSoundApi =
@@ -92,7 +92,7 @@ protected:
     std::vector<std::string>& Lines() { return engine->log.lines; }
     std::vector<std::string>& Opened() { return engine->files.opened; }
 
-    std::unique_ptr<TestEngine> engine;
+    std::unique_ptr<CPluginEngine> engine;
     ISoundAPI* sound = nullptr;
 
 private:
