@@ -89,6 +89,29 @@ protected:
         WriteFileBytes(m_dir.File(name), bytes);
     }
 
+    struct Loose {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    struct Effect {
+        int id;
+        const char* name;
+        int playbacks;
+    };
+    // The loose files in place, the output started, the effects added and the module, when one
+    // is named, loaded.
+    void StartWith(const std::vector<Loose>& files, const std::vector<Effect>& effects,
+                   const char* module = nullptr) {
+        for (const Loose& file : files)
+            Put(file.name, file.bytes);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        for (const Effect& effect : effects)
+            sound->Sfx_Add(effect.id, effect.name, effect.playbacks);
+        if (module) {
+            ASSERT_TRUE(sound->Mod_Load(module));
+        }
+    }
+
     std::vector<std::string>& Lines() { return engine->log.lines; }
     std::vector<std::string>& Opened() { return engine->files.opened; }
 
@@ -102,9 +125,7 @@ private:
 };
 
 TEST_F(ChimeTest, AddedSamplePlaysAtHalfVolumeWithoutALogLine) {
-    Put("boom.wav", Dc(300));
-    Start();
-    sound->Sfx_Add(1, "boom", 4);
+    ASSERT_NO_FATAL_FAILURE(StartWith({{"boom.wav", Dc(300)}}, {{1, "boom", 4}}));
     sound->Sfx_Play(1);
     int onset = WaitAudible(0);
     ASSERT_GE(onset, 0);
@@ -189,9 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FileChoice>& info) { return std::string(info.param.name); });
 
 TEST_F(ChimeTest, DisabledPluginStartsNothingAndLogsNothingForPlays) {
-    Put("boom.wav", Dc(300));
-    Put("tune.xm", Tune(8, -1));
-    Start();
+    ASSERT_NO_FATAL_FAILURE(StartWith({{"boom.wav", Dc(300)}, {"tune.xm", Tune(8, -1)}}, {}));
     sound->SetEnabled(false);
     EXPECT_FALSE(sound->IsEnabled());
     sound->Sfx_Add(1, "boom", 1);
@@ -214,11 +233,8 @@ TEST_F(ChimeTest, DisabledPluginStartsNothingAndLogsNothingForPlays) {
 }
 
 TEST_F(ChimeTest, DisablingLetsPlayingMusicGoOnAndOtherCallsStillWork) {
-    Put("boom.wav", Dc(300));
-    Put("tune.xm", Tune(8, -1));
-    Start();
-    sound->Sfx_Add(1, "boom", 1);
-    ASSERT_TRUE(sound->Mod_Load("tune.xm"));
+    ASSERT_NO_FATAL_FAILURE(
+        StartWith({{"boom.wav", Dc(300)}, {"tune.xm", Tune(8, -1)}}, {{1, "boom", 1}}, "tune.xm"));
     ASSERT_TRUE(sound->Mod_Play());
     int onset = WaitAudible(0);
     ASSERT_GE(onset, 0);
@@ -244,9 +260,7 @@ TEST_F(ChimeTest, DisablingLetsPlayingMusicGoOnAndOtherCallsStillWork) {
 
 TEST_F(ChimeTest, BusyPlaybacksTakeOverTheOldest) {
     // Constant levels add up exactly, so the output shows how many copies sound at once.
-    Put("boom.wav", Dc(600));
-    Start();
-    sound->Sfx_Add(1, "boom", 2);
+    ASSERT_NO_FATAL_FAILURE(StartWith({{"boom.wav", Dc(600)}}, {{1, "boom", 2}}));
     sound->Sfx_Play(1);
     int first = WaitAudible(0);
     ASSERT_GE(first, 0);
@@ -297,13 +311,9 @@ protected:
 class ChimePauseTest : public ChimeChannelTest {};
 
 TEST_P(ChimePauseTest, PauseSilencesAndResumeBringsBackOnlyWhatWasPaused) {
-    Put("warning.wav", Dc(1000));
-    Put("loud.wav", Dc(200, 24000));
-    Put("tune.xm", Tune(8, -1));
-    Start();
-    sound->Sfx_Add(7, "warning", 1);
-    sound->Sfx_Add(2, "loud", 1);
-    ASSERT_TRUE(sound->Mod_Load("tune.xm"));
+    ASSERT_NO_FATAL_FAILURE(StartWith(
+        {{"warning.wav", Dc(1000)}, {"loud.wav", Dc(200, 24000)}, {"tune.xm", Tune(8, -1)}},
+        {{7, "warning", 1}, {2, "loud", 1}}, "tune.xm"));
     int length = 0;
     auto play = [&] { Play(7); };
     if (GetParam() == Channel::Effects) {
@@ -341,11 +351,8 @@ INSTANTIATE_TEST_SUITE_P(What, ChimePauseTest, ::testing::Values(Channel::Effect
                          ChannelName);
 
 TEST_F(ChimeTest, StopEndsEverythingAndResumeLetsSoundsStartAgain) {
-    Put("boom.wav", Dc(3000));
-    Put("tune.xm", Tune(8, -1));
-    Start();
-    sound->Sfx_Add(1, "boom", 1);
-    ASSERT_TRUE(sound->Mod_Load("tune.xm"));
+    ASSERT_NO_FATAL_FAILURE(
+        StartWith({{"boom.wav", Dc(3000)}, {"tune.xm", Tune(8, -1)}}, {{1, "boom", 1}}, "tune.xm"));
     sound->Sfx_Play(1);
     ASSERT_TRUE(sound->Mod_Play());
     int onset = WaitAudible(0);
@@ -369,9 +376,8 @@ TEST_F(ChimeTest, StopEndsEverythingAndResumeLetsSoundsStartAgain) {
 }
 
 TEST_F(ChimeTest, MusicLoops) {
-    Put("tune.xm", Tune(8, 4)); // a pass: 120 ms of tone, 120 ms of silence
-    Start();
-    ASSERT_TRUE(sound->Mod_Load("tune.xm"));
+    // A pass: 120 ms of tone, 120 ms of silence.
+    ASSERT_NO_FATAL_FAILURE(StartWith({{"tune.xm", Tune(8, 4)}}, {}, "tune.xm"));
     ASSERT_TRUE(sound->Mod_Play());
     int onset = WaitAudible(0);
     ASSERT_GE(onset, 0);
@@ -385,12 +391,9 @@ TEST_F(ChimeTest, MusicLoops) {
 class ChimeVolumeTest : public ChimeChannelTest {};
 
 TEST_P(ChimeVolumeTest, VolumeSettingChangesTheLevel) {
-    Put("hum.wav", Dc(4000));
-    // Long enough that no pass ends (and fades) while the levels are taken.
-    Put("tune.xm", Tune(128, -1));
-    Start();
-    sound->Sfx_Add(1, "hum", 1);
-    ASSERT_TRUE(sound->Mod_Load("tune.xm"));
+    // The tune long enough that no pass ends (and fades) while the levels are taken.
+    ASSERT_NO_FATAL_FAILURE(
+        StartWith({{"hum.wav", Dc(4000)}, {"tune.xm", Tune(128, -1)}}, {{1, "hum", 1}}, "tune.xm"));
     auto setVolume = [&](int volume) {
         if (GetParam() == Channel::Effects) {
             sound->Sfx_SetVolume(volume);
@@ -436,11 +439,10 @@ class ChimeReloadTest : public ChimeTest, public ::testing::WithParamInterface<R
 
 TEST_P(ChimeReloadTest, TheModuleBeforeIsFreedOnlyOnceTheNewOneHasDecoded) {
     const Reload& c = GetParam();
-    Put("first.xm", Tune(8, -1));
-    Put("second.xm", Tune(8, -1));
-    Put("junk.xm", std::vector<uint8_t>(2000, 0x11));
-    Start();
-    ASSERT_TRUE(sound->Mod_Load("first.xm"));
+    ASSERT_NO_FATAL_FAILURE(StartWith({{"first.xm", Tune(8, -1)},
+                                       {"second.xm", Tune(8, -1)},
+                                       {"junk.xm", std::vector<uint8_t>(2000, 0x11)}},
+                                      {}, "first.xm"));
     ASSERT_TRUE(sound->Mod_Play());
     int onset = WaitAudible(0);
     ASSERT_GE(onset, 0);
@@ -696,11 +698,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChimeLogTest, ::testing::ValuesIn(kLogCases),
                          });
 
 TEST_F(ChimeTest, AddingTheSameIdTwiceKeepsTheFirstSample) {
-    Put("boom.wav", Dc(300));
-    Put("quiet.wav", Dc(300, 1000));
-    Start();
-    sound->Sfx_Add(5, "boom", 1);
-    sound->Sfx_Add(5, "quiet", 1);
+    ASSERT_NO_FATAL_FAILURE(StartWith({{"boom.wav", Dc(300)}, {"quiet.wav", Dc(300, 1000)}},
+                                      {{5, "boom", 1}, {5, "quiet", 1}}));
     sound->Sfx_Play(5);
     int onset = WaitAudible(0);
     ASSERT_GE(onset, 0);
@@ -757,11 +756,8 @@ TEST_F(ChimeTest, FailedStartIsNeitherLoggedNorShown) {
 }
 
 TEST_F(ChimeTest, ReleaseClosesTheOutputAndAFreshPluginStartsAgain) {
-    Put("boom.wav", Dc(2000));
-    Put("tune.xm", Tune(8, -1));
-    Start();
-    sound->Sfx_Add(1, "boom", 1);
-    ASSERT_TRUE(sound->Mod_Load("tune.xm"));
+    ASSERT_NO_FATAL_FAILURE(
+        StartWith({{"boom.wav", Dc(2000)}, {"tune.xm", Tune(8, -1)}}, {{1, "boom", 1}}, "tune.xm"));
     sound->Sfx_Play(1);
     ASSERT_TRUE(sound->Mod_Play());
     ASSERT_GE(WaitAudible(0), 0);
