@@ -31,7 +31,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_TESTS=ON \
     -DCMAKE_C_FLAGS=-Werror -DCMAKE_CXX_FLAGS=-Werror >/dev/null
 cmake --build build -j "$jobs"
 echo "== tests"
-ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs" -LE 'fuzz|bench'
+ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs" -LE 'fuzz|bench' \
+    --output-junit ctest-results.xml
+tests/check_no_skips.py build/ctest-results.xml
 
 echo "== sanitizers"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_TESTS=ON \

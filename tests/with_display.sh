@@ -24,6 +24,13 @@ fi
 export DISPLAY=":$num"
 "$@"
 rc=$?
+# The server can miss a TERM that comes as it goes to sleep, and then never exits: after a few
+# seconds it is killed outright, so a passed test is never held up by its display.
 kill "$xpid" 2>/dev/null
+for _ in $(seq 50); do
+    kill -0 "$xpid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -KILL "$xpid" 2>/dev/null
 wait "$xpid" 2>/dev/null
 exit $rc

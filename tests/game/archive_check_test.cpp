@@ -60,10 +60,8 @@ TEST(FileCrc32, GivesNoValueForWhatCannotBeReadWhole) {
 
 TEST(FileCrc32, AShortReadGivesNoValue) {
     // Kernel attribute files claim a page but deliver a few bytes: a real short read.
-    const char* path = "/sys/kernel/mm/transparent_hugepage/enabled";
-    std::error_code error;
-    if (fs::file_size(path, error) <= ReadFileBytes(path).size() || error)
-        GTEST_SKIP() << path << " does not read short on this machine";
+    const char* path = "/sys/devices/system/cpu/online";
+    ASSERT_GT(fs::file_size(path), ReadFileBytes(path).size()) << path << " must read short";
     EXPECT_EQ(FileCrc32(path), 0xFFFFFFFFu);
 }
 
@@ -111,13 +109,6 @@ TEST(CheckDataArchives, FailsOnAnyArchiveThatDoesNotMatch) {
 
 TEST(CheckDataArchives, PassesWithTheDeliveredArchives) {
     fs::path run = RUN_DIR;
-    for (const char* name : {"gfx.bnd", "sounds.bnd"}) {
-        if (!fs::exists(run / name))
-            GTEST_SKIP() << name << " has not been generated in " << run << " yet";
-    }
-#ifndef GAME_HAS_ARCHIVE_CHECKS
-    GTEST_SKIP() << "the data build does not generate the archive check values yet";
-#endif
     for (int present = 1; present <= 3; ++present) {
         TempWorkDir dir;
         if (present & 1)

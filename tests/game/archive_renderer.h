@@ -19,13 +19,6 @@
 
 class CArchiveRenderer {
 public:
-    // Whether the renderer, the image plug-in and gfx.bnd are built in the run folder.
-    static bool Built() {
-        namespace fs = std::filesystem;
-        return fs::exists(RUN_DIR "/prism.so") && fs::exists(RUN_DIR "/gfx.bnd") &&
-               fs::exists(RUN_DIR "/plugins/easel.dil");
-    }
-
     // In a fresh working directory with the image plug-in and the archive, mounted as the engine
     // and the game module mount them: the directory, then the archive. The game's globals
     // g_log, g_engine, g_fileSystem and g_gfx are the engine's here, as in one program. Fails the

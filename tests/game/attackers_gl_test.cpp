@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
 namespace {
@@ -52,10 +51,6 @@ struct Sums {
 class AttackersGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(RUN_DIR "/prism.so"))
-            GTEST_SKIP() << "the renderer prism.so is not built in " << RUN_DIR;
-        if (!std::filesystem::exists(ASSETS_OUT "/raket.tga"))
-            GTEST_SKIP() << "the game's pictures are not generated in " << ASSETS_OUT;
         ResetGameGlobals();
         engine.services.images = &images;
         engine.services.memory = &memory;

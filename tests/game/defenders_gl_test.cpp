@@ -43,8 +43,6 @@ struct Box {
 class DefendersGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!CArchiveRenderer::Built())
-            GTEST_SKIP() << "the renderer, the image plug-in or gfx.bnd is not built in " RUN_DIR;
         ResetGameGlobals();
         ASSERT_NO_FATAL_FAILURE(
             scene.Open(&engine, &engine.log, kWidth, kHeight, "defenders-gl-test"));

@@ -10,11 +10,11 @@
 #include "highscore.h"
 #include "sound_state.h"
 #include "state_ids.h"
+#include "state_table.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -109,14 +109,8 @@ TEST_F(GameModuleTest, LoadsTheHighScoreListFromTheWorkingDirectory) {
 
 TEST_F(GameModuleTest, StartsUpWithTheDeliveredArchives) {
     const fs::path run = RUN_DIR;
-    for (const char* name : {"gfx.bnd", "sounds.bnd"}) {
-        if (!fs::exists(run / name))
-            GTEST_SKIP() << name << " has not been generated in " << run << " yet";
+    for (const char* name : {"gfx.bnd", "sounds.bnd"})
         fs::copy_file(run / name, name);
-    }
-#ifndef GAME_HAS_ARCHIVE_CHECKS
-    GTEST_SKIP() << "the data build does not generate the archive check values yet";
-#endif
     EXPECT_TRUE(GameModule_Init(&engine));
     EXPECT_EQ(engine.files.mounts, (std::vector<std::string>{"gfx.bnd", "sounds.bnd"}));
     EXPECT_NE(g_font, nullptr);
@@ -174,51 +168,17 @@ TEST_F(GameModuleTest, AFontThatCannotBeMadeFailsTheStartWithOneLine) {
     EXPECT_EQ(engine.fonts.released, 0);
 }
 
-TEST(CreateEngineState, MakesEachIdOfTheTableWithItsNameAndMask) {
-    struct Case {
-        int id;
-        const char* name;
-        uint32_t mask;
-    };
-    // Three classes give the name of another.
-    const Case cases[] = {{STATE_CHOOSE_LANGUAGE, "CGui_ChooseLanguage", 0},
-                          {STATE_GAME, "CEngineState_Game", 3},
-                          {STATE_SOUND, "CEngineState_Sound", 4},
-                          {STATE_INTRO, "CGui_Intro", 0},
-                          {STATE_SCOREBOARD, "CGui_Scoreboard", 3},
-                          {STATE_NEW_LEVEL, "CGui_NewLevel", 2},
-                          {STATE_BONUS_TALLY, "CGui_NewLevel", 2},
-                          {STATE_LOGGA, "CGui_Logga", 2},
-                          {STATE_HIGHSCORE, "CGui_Highscore", 2},
-                          {STATE_GAME_OVER, "CGui_GameOver", 2},
-                          {STATE_ESCAPE_MENU, "CGui_EscapeMenu", 2},
-                          {STATE_ENTER_HIGHSCORE, "CGui_EnterHighscore", 2},
-                          {STATE_MAIN_MENU, "CGui_EscapeMenu", 2},
-                          {STATE_ONLINE_HIGHSCORE, "CGui_Highscore", 2}};
-    std::vector<int> missing;
-    for (const Case& c : cases) {
-        std::unique_ptr<IEngineState> state(GameModule_CreateState(c.id));
-        if (!state) {
-            missing.push_back(c.id);
-            continue;
-        }
-        EXPECT_STREQ(state->GetName(), c.name) << c.id;
-        EXPECT_EQ(state->GetMessageMask(), c.mask) << c.id;
+TEST(CreateEngineState, MakesEachIdOfTheTableWithItsClassNameAndMask) {
+    for (const StateRow& row : kStateRows) {
+        std::unique_ptr<IEngineState> state(GameModule_CreateState(row.id));
+        ASSERT_NE(state, nullptr) << row.id;
+        IEngineState& made = *state;
+        EXPECT_EQ(typeid(made), row.type) << row.id;
+        EXPECT_STREQ(state->GetName(), row.name) << row.id;
+        EXPECT_EQ(state->GetMessageMask(), row.mask) << row.id;
         // Each call makes a new state.
-        std::unique_ptr<IEngineState> second(GameModule_CreateState(c.id));
-        EXPECT_NE(second.get(), state.get());
-    }
-    std::unique_ptr<IEngineState> sound(GameModule_CreateState(STATE_SOUND));
-    ASSERT_NE(sound, nullptr);
-    IEngineState& made = *sound;
-    EXPECT_EQ(typeid(made), typeid(CEngineState_Sound));
-    EXPECT_FALSE(sound->IsExclusive());
-    EXPECT_FALSE(sound->OnEscape());
-    if (!missing.empty()) {
-        std::string ids;
-        for (int id : missing)
-            ids += " " + std::to_string(id);
-        std::printf("not built yet, so the factory gives null:%s\n", ids.c_str());
+        std::unique_ptr<IEngineState> second(GameModule_CreateState(row.id));
+        EXPECT_NE(second.get(), state.get()) << row.id;
     }
 }
 

@@ -2,10 +2,7 @@
 // working directory under its own X server: what its log shows of the game module's start.
 #include "game_fakes.h"
 #include "game_run_dir.h"
-#include "state_factory.h"
-#include "state_ids.h"
 
-#include "engine_state.h"
 #include "support/program_process.h"
 #include "support/temp_dir.h"
 
@@ -133,10 +130,6 @@ TEST_F(GameProgram, StartsTheGameModuleWithItsArchivesAndFont) {
     EXPECT_FALSE(fs::exists(dir / "hs.dat")) << "the default list is not written";
 
     // The first state is the language choice.
-    std::unique_ptr<IEngineState> choice(CreateGameState(STATE_CHOOSE_LANGUAGE));
-    if (!choice)
-        GTEST_SKIP() << "the language choice (state 3) is not built yet, so start-up ends with "
-                        "\"CEngine::Create FAILED Couldn't set default game state: 3\"";
     EXPECT_FALSE(has("CEngine::Create FAILED Couldn't set default game state: 3"));
     EXPECT_TRUE(Running()) << "the program runs in its language choice";
 }

@@ -11,16 +11,10 @@
 
 class GameRunDirTest : public ::testing::Test {
 protected:
-    // Skips the test while the run folder lacks a file.
     void SetUp() override {
         namespace fs = std::filesystem;
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under tests/with_display.sh";
         const fs::path run = RUN_DIR;
-        for (const char* name : {"engine", "config.dat", "prism.so", "chime.so", "glimmerfrost.so",
-                                 "plugins/easel.dil", "gfx.bnd", "sounds.bnd"}) {
-            if (!fs::exists(run / name))
-                GTEST_SKIP() << name << " is not in " << run << " yet";
-        }
         for (const char* module : {"prism.so", "chime.so", "glimmerfrost.so", "plugins"})
             fs::create_symlink(run / module, dir / module);
         for (const char* data : {"config.dat", "gfx.bnd", "sounds.bnd"})

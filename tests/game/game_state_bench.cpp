@@ -269,8 +269,6 @@ private:
 class CWorstField {
 public:
     bool Open() {
-        if (!CArchiveRenderer::Built())
-            return false;
         ResetGameGlobals();
         g_input = &input;
         g_cursor = &cursor;

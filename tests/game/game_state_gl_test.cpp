@@ -28,8 +28,6 @@ struct Area {
 class GameStateGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!CArchiveRenderer::Built())
-            GTEST_SKIP() << "the renderer, the image plug-in or gfx.bnd is not built in " RUN_DIR;
         ResetGameGlobals();
         g_input = &input;
         g_cursor = &engine.cursor;

@@ -1,5 +1,5 @@
-// The level table against the rows' examples and against a second transcription of every row as
-// ranges, so a typo in either fails; and the draw of a triple.
+// Every level's speeds, attacks, bonuses and UFOs, checked against the test's own copy of the
+// table written as ranges, so a changed value in either fails; and the draw of a triple.
 #include "level_table.h"
 
 #include "random.h"
@@ -113,7 +113,7 @@ protected:
 
 } // namespace
 
-TEST_F(LevelTableTest, EveryRowMatchesTheSecondTranscription) {
+TEST_F(LevelTableTest, EveryLevelHasItsSpeedsAttacksBonusesAndUfos) {
     for (int r = 0; r < LEVEL_COUNT; ++r) {
         SCOPED_TRACE("row " + std::to_string(r));
         const LevelRow& row = LevelTable[r];

@@ -4,7 +4,7 @@
 #include "engine_globals.h"
 #include "game_fakes.h"
 #include "sound/disk_output.h"
-#include "sound/test_engine.h"
+#include "sound/plugin_engine.h"
 #include "state_manager.h"
 
 #include "sound_interface.h"
@@ -26,7 +26,7 @@ constexpr float kStep = 1.0f / 150.0f;
 constexpr int kRate = 22050;
 
 // The sound tests' engine, with the sound plug-in and the engine's states.
-class CSoundGameEngine : public TestEngine {
+class CSoundGameEngine : public CPluginEngine {
 public:
     void BroadcastMessage(uint32_t mask, int message, void* param) override {
         states.BroadcastMessage(mask, message, param);
@@ -50,14 +50,6 @@ public:
 class GameSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"sounds.bnd", "chime.so", "glimmerfrost.so"}) {
-            if (!fs::exists(fs::path(RUN_DIR) / name))
-                GTEST_SKIP() << name << " is not in " << RUN_DIR << " yet";
-        }
-#ifndef GAME_HAS_ARCHIVE_CHECKS
-        GTEST_SKIP() << "the data build does not generate the archive check values yet, so the "
-                        "module refuses the delivered sounds.bnd";
-#endif
         m_dir = std::make_unique<TempWorkDir>();
         fs::copy_file(fs::path(RUN_DIR) / "sounds.bnd", "sounds.bnd");
         UseDiskOutput(m_dir->File("out.raw"));

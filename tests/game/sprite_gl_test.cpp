@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 
 namespace {
@@ -52,8 +51,6 @@ std::vector<uint8_t> Pixels(int width, int height, const std::function<Colour(in
 class SpriteGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(RUN_DIR "/prism.so"))
-            GTEST_SKIP() << "the renderer prism.so is not built in " << RUN_DIR;
         ResetGameGlobals();
         // Quarters: red top left, green top right, blue bottom left, white bottom right.
         images.Add("quarters", 64, 64, Pixels(64, 64, [](int x, int y) {

@@ -22,32 +22,9 @@ namespace {
 
 bool IsGreen(Rgb p) { return p.r < 40 && p.g > 215 && p.b < 40; }
 
-// The sound plug-in the program is given: the real one when it is built, else the engine's
-// silent fixture.
-std::string SoundModule() {
-    for (const char* candidate : {RUN_DIR "/chime.so", SOUND_FIXTURE})
-        if (fs::exists(candidate))
-            return candidate;
-    return "";
-}
-
 class CursorProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::vector<std::string> missing;
-        for (const char* piece :
-             {RUN_DIR "/engine", RUN_DIR "/prism.so", RUN_DIR "/plugins/easel.dil", CURSOR_GAME})
-            if (!fs::exists(piece))
-                missing.push_back(piece);
-        if (SoundModule().empty())
-            missing.push_back("a sound plug-in (" RUN_DIR "/chime.so or " SOUND_FIXTURE ")");
-        if (!missing.empty()) {
-            std::string list;
-            for (const std::string& m : missing)
-                list += "\n  " + m;
-            GTEST_SKIP() << "skipped: the program's pieces are not built yet:" << list;
-        }
-
         fs::create_directories(dir.File("plugins"));
         fs::copy_file(RUN_DIR "/plugins/easel.dil", dir.File("plugins/easel.dil"));
         // The loose picture is green, the archive's member of the same name red.
@@ -56,7 +33,7 @@ protected:
             WriteArchive(dir.File("gfx.bnd"), {{"mousecursor.tga", Square(255, 0, 0).Bytes()}}));
         std::ofstream config(dir.File("config.dat"));
         config << "bool fullscreen=0\nbool log=1\nint xres=800\nint yres=600\n"
-               << "string gfxdll=prism.so\nstring sounddll=" << SoundModule()
+               << "string gfxdll=prism.so\nstring sounddll=" RUN_DIR "/chime.so"
                << "\nstring gamedll=" << CURSOR_GAME << "\n";
     }
     void TearDown() override {
@@ -146,9 +123,6 @@ TEST_F(CursorProgramTest, LooseCursorFollowsTheMouseAndStopsAtTheEdges) {
     const bool started = PollFor(20.0, [&] {
         return Logged("cursor state ready") || (!fs::exists(dir.File("log.txt")) && Exited(0));
     });
-    if (m_program.Pid() <= 0 && !fs::exists(dir.File("log.txt")))
-        GTEST_SKIP() << "skipped: " RUN_DIR "/engine ended without writing log.txt; the engine "
-                        "host is not built yet";
     ASSERT_TRUE(started && Logged("cursor state ready")) << "the program did not start:\n"
                                                          << LogText();
 

@@ -6,7 +6,7 @@
 #include "engine_globals.h"
 #include "imageformat/disk_files.h"
 #include "media/glyph_metrics_file.h"
-#include "media/recording_gfx.h"
+#include "media/call_list_gfx.h"
 #include "support/temp_dir.h"
 #include "support/line_log.h"
 
@@ -96,7 +96,7 @@ protected:
     TempDir dir;
     CDiskFileSystem files{dir.Path()};
     CLineLog log;
-    CRecordingGfx gfx;
+    CCallListGfx gfx;
     CFontManager fonts;
     GlyphMetricsFile metrics;
     IFont* font = nullptr;

@@ -3,7 +3,7 @@
 
 #include "engine_globals.h"
 #include "input_interface.h"
-#include "media/recording_gfx.h"
+#include "media/call_list_gfx.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ protected:
         EXPECT_EQ(hot[2], 0.0f);
     }
 
-    CRecordingGfx gfx{800, 600};
+    CCallListGfx gfx{800, 600};
     CFakeInput input;
     CMouseCursor cursor;
 };

@@ -1,7 +1,8 @@
-// The key tables and text conversions: scan codes by the set-1 rule, control characters of
-// key-downs, and typed UTF-8 as Latin-1.
+// The key tables and text conversions: scan codes by the set-1 rule, the keys the game's
+// screens read, control characters of key-downs, and typed UTF-8 as Latin-1.
 #include "keymap.h"
 
+#include "game_keys.h"
 #include "platform/win32.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,20 @@
 #include <string>
 
 using namespace platform;
+
+// What a player presses reaches the screens as the code they compare with.
+TEST(GameKeys, EachKeyTheScreensReadComesFromItsKey) {
+    const struct {
+        SDL_Scancode pressed;
+        int key;
+    } keys[] = {
+        {SDL_SCANCODE_RETURN, KEY_RETURN}, {SDL_SCANCODE_SPACE, KEY_SPACE},
+        {SDL_SCANCODE_F5, KEY_F5},         {SDL_SCANCODE_KP_ENTER, KEY_NUMPAD_ENTER},
+        {SDL_SCANCODE_UP, KEY_UP},         {SDL_SCANCODE_DOWN, KEY_DOWN},
+    };
+    for (const auto& k : keys)
+        EXPECT_EQ(DikFromScancode(k.pressed), k.key) << SDL_GetScancodeName(k.pressed);
+}
 
 TEST(ScanCodes, RowsOfTheMainBlockCountUpAlongTheKeyboard) {
     // Set-1 codes run along each physical row, so every row is a run of consecutive codes.

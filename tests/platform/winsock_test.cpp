@@ -64,7 +64,36 @@ protected:
         WSADATA data;
         ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
     }
-    void TearDown() override { EXPECT_EQ(WSACleanup(), 0); }
+    void TearDown() override {
+        CloseOurs();
+        ClosePeer();
+        EXPECT_EQ(WSACleanup(), 0);
+    }
+
+    // The platform's socket connected to the listener and, when accepted, the listener's end.
+    void Connect(bool accept = true) {
+        SOCKADDR_IN address = listener.Address();
+        s = platform::Socket_Connect(&address, 2000);
+        ASSERT_NE(s, INVALID_SOCKET);
+        if (accept) {
+            peer = listener.Accept();
+            ASSERT_GE(peer, 0);
+        }
+    }
+    void CloseOurs() {
+        if (s != INVALID_SOCKET)
+            closesocket(s);
+        s = INVALID_SOCKET;
+    }
+    void ClosePeer() {
+        if (peer >= 0)
+            close(peer);
+        peer = -1;
+    }
+
+    Listener listener;
+    SOCKET s = INVALID_SOCKET;
+    int peer = -1;
 };
 
 TEST(Winsock, StartGrantsTwoTwoAndEachStartNeedsOneCleanup) {
@@ -110,20 +139,17 @@ TEST_F(WinsockTest, ResolvesAnIPv4AddressWithThePortInNetworkOrder) {
 }
 
 TEST_F(WinsockTest, ConnectsWithASocketThatNeitherBlocksNorIsInherited) {
-    Listener listener;
-    SOCKADDR_IN address = listener.Address();
-    SOCKET s = platform::Socket_Connect(&address, 2000);
-    ASSERT_NE(s, INVALID_SOCKET);
+    ASSERT_NO_FATAL_FAILURE(Connect(false));
     int fd = int(s);
     EXPECT_TRUE(fcntl(fd, F_GETFD) & FD_CLOEXEC);
     EXPECT_TRUE(fcntl(fd, F_GETFL) & O_NONBLOCK);
     EXPECT_EQ(closesocket(s), 0);
     EXPECT_EQ(closesocket(s), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+    s = INVALID_SOCKET;
 }
 
 TEST_F(WinsockTest, ARefusedConnectionFailsAtOnce) {
-    Listener listener;
     SOCKADDR_IN address = listener.Address();
     listener.Close();
     Clock::time_point start = Clock::now();
@@ -134,8 +160,8 @@ TEST_F(WinsockTest, ARefusedConnectionFailsAtOnce) {
 
 TEST_F(WinsockTest, AConnectionThatIsNeverTakenEndsAtItsTimeOut) {
     // A listener with a full backlog lets new connections hang unanswered.
-    Listener listener(0);
-    SOCKADDR_IN address = listener.Address();
+    Listener full(0);
+    SOCKADDR_IN address = full.Address();
     std::vector<SOCKET> held;
     SOCKET s = platform::Socket_Connect(&address, 300);
     for (int i = 0; i < 8 && s != INVALID_SOCKET; ++i) {
@@ -154,12 +180,7 @@ TEST_F(WinsockTest, AConnectionThatIsNeverTakenEndsAtItsTimeOut) {
 }
 
 TEST_F(WinsockTest, SendGetsEveryByteOutThroughAFullBuffer) {
-    Listener listener;
-    SOCKADDR_IN address = listener.Address();
-    SOCKET s = platform::Socket_Connect(&address, 2000);
-    ASSERT_NE(s, INVALID_SOCKET);
-    int peer = listener.Accept();
-    ASSERT_GE(peer, 0);
+    ASSERT_NO_FATAL_FAILURE(Connect());
     // Far more than the socket buffers hold, so the send must wait and go on several times.
     std::vector<char> data(8 << 20);
     for (size_t i = 0; i < data.size(); ++i)
@@ -172,50 +193,35 @@ TEST_F(WinsockTest, SendGetsEveryByteOutThroughAFullBuffer) {
             got.insert(got.end(), chunk, chunk + n);
     });
     EXPECT_EQ(platform::Socket_Send(s, data.data(), int(data.size()), 20000), int(data.size()));
-    closesocket(s);
+    CloseOurs();
     reader.join();
-    close(peer);
     EXPECT_TRUE(got == data);
 }
 
 TEST_F(WinsockTest, SendToAPeerThatNeverReadsEndsAtItsTimeOut) {
-    Listener listener;
-    SOCKADDR_IN address = listener.Address();
-    SOCKET s = platform::Socket_Connect(&address, 2000);
-    ASSERT_NE(s, INVALID_SOCKET);
-    int peer = listener.Accept();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     std::vector<char> data(64 << 20);
     Clock::time_point start = Clock::now();
     EXPECT_EQ(platform::Socket_Send(s, data.data(), int(data.size()), 300), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAETIMEDOUT);
     EXPECT_GE(MsSince(start), 300);
     EXPECT_LT(MsSince(start), 5000);
-    closesocket(s);
-    close(peer);
 }
 
 TEST_F(WinsockTest, SendToAPeerThatHasGoneIsAnErrorNotASignal) {
     // A SIGPIPE would end this test program.
-    Listener listener;
-    SOCKADDR_IN address = listener.Address();
-    SOCKET s = platform::Socket_Connect(&address, 2000);
-    ASSERT_NE(s, INVALID_SOCKET);
-    close(listener.Accept());
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ClosePeer();
     std::vector<char> data(1 << 20);
     int result = 0;
     for (int i = 0; i < 20 && result != SOCKET_ERROR; ++i)
         result = platform::Socket_Send(s, data.data(), int(data.size()), 2000);
     EXPECT_EQ(result, SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAECONNRESET);
-    closesocket(s);
 }
 
 TEST_F(WinsockTest, ReceiveTellsDataCloseAndTimeOut) {
-    Listener listener;
-    SOCKADDR_IN address = listener.Address();
-    SOCKET s = platform::Socket_Connect(&address, 2000);
-    ASSERT_NE(s, INVALID_SOCKET);
-    int peer = listener.Accept();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     char buffer[16];
 
     Clock::time_point start = Clock::now();
@@ -228,13 +234,11 @@ TEST_F(WinsockTest, ReceiveTellsDataCloseAndTimeOut) {
     EXPECT_EQ(std::string(buffer, 6), "RESULT");
     EXPECT_EQ(platform::Socket_Receive(s, buffer, sizeof buffer, 2000), 4);
     EXPECT_EQ(std::string(buffer, 4), " 17\n");
-    close(peer);
+    ClosePeer();
     EXPECT_EQ(platform::Socket_Receive(s, buffer, sizeof buffer, 2000), 0);
-    closesocket(s);
 }
 
 TEST_F(WinsockTest, UnsupportedArgumentsAreRefusedLoudly) {
-    Listener listener;
     SOCKADDR_IN address = listener.Address();
     char buffer[4];
     struct Case {
@@ -242,8 +246,7 @@ TEST_F(WinsockTest, UnsupportedArgumentsAreRefusedLoudly) {
         std::function<bool()> refused;
         int error;
     };
-    SOCKET s = platform::Socket_Connect(&address, 2000);
-    ASSERT_NE(s, INVALID_SOCKET);
+    ASSERT_NO_FATAL_FAILURE(Connect(false));
     const Case cases[] = {
         {"Socket_Connect", [&] { return platform::Socket_Connect(&address, -1) == INVALID_SOCKET; },
          WSAEINVAL},
@@ -265,7 +268,6 @@ TEST_F(WinsockTest, UnsupportedArgumentsAreRefusedLoudly) {
             testing::internal::GetCapturedStderr().find(std::string(c.call) + ": not supported"),
             std::string::npos);
     }
-    closesocket(s);
 }
 
 } // namespace

@@ -42,16 +42,12 @@ std::vector<std::string> Lines(const std::string& text) {
 class EnginePrismTest : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifndef ENGINE_FIXTURES
-        GTEST_SKIP() << "the engine's fixture sound and game modules are not built here";
-#else
         ASSERT_NE(getenv("DISPLAY"), nullptr) << "runs under tests/with_display.sh";
         ASSERT_FALSE(m_dir.Path().empty());
         fs::create_symlink(fs::path(RUN_DIR) / "prism.so", m_dir / "prism.so");
         for (const char* module : {"fixture_sound.so", "fixture_game.so"}) {
             fs::create_symlink(fs::path(ENGINE_FIXTURES) / module, m_dir / module);
         }
-#endif
     }
     void TearDown() override {
         m_program.Kill();

@@ -1,6 +1,6 @@
 // The cost of drawing through the renderer as the game draws its sprites, against the fewest raw
 // OpenGL calls that draw the same frame: 2000 textured, blended 32 x 32 quads.
-#include "fake_engine.h"
+#include "renderer_engine.h"
 #include "support/bench_goals.h"
 #include "support/test_window.h"
 
@@ -125,7 +125,7 @@ template <typename Draw> Timing Measure(IGfxAPI* gfx, Draw draw) {
 
 int main() {
     TestWindow window(800, 600);
-    FakeEngine engine;
+    CRendererEngine engine;
     IGfxAPI* gfx = GetGfxAPI(&engine);
     if (!window.window || !gfx || !gfx->Create(window.window, 800, 600, 16, 16, 0, true)) {
         fprintf(stderr, "prism_bench: no renderer\n");

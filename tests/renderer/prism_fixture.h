@@ -2,7 +2,7 @@
 // engine does it, with message boxes recorded into a file of the test's own.
 #pragma once
 
-#include "fake_engine.h"
+#include "renderer_engine.h"
 #include "gl_spy.h"
 #include "support/test_window.h"
 
@@ -123,7 +123,7 @@ protected:
 
     RecordedBoxes boxes;
     TestWindow window{800, 600};
-    FakeEngine engine;
+    CRendererEngine engine;
     IGfxAPI* gfx = nullptr;
     bool m_create = true;
 };

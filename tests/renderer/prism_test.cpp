@@ -13,7 +13,7 @@ namespace {
 // ---- Export and creation ------------------------------------------------------------------------
 
 TEST(PrismExportTest, FetchesTheServicesInOrderAndMakesARenderer) {
-    FakeEngine engine;
+    CRendererEngine engine;
     IGfxAPI* gfx = GetGfxAPI(&engine);
     ASSERT_NE(gfx, nullptr);
     const std::vector<std::string> expected = {
@@ -477,7 +477,7 @@ class PrismPickRayTest : public PrismTest, public ::testing::WithParamInterface<
 
 TEST_P(PrismPickRayTest, GivesTheEyeAndThePointOnTheNearPlane) {
     const PickCase& c = GetParam();
-    FakeCamera camera;
+    CStillCamera camera;
     camera.position[0] = 1.0f;
     camera.position[1] = 2.0f;
     camera.position[2] = 3.0f;
@@ -537,7 +537,7 @@ TEST_F(PrismTest, PickRayWithoutACameraGivesTheOriginTwice) {
 }
 
 TEST_F(UncreatedPrismTest, PickRayWithoutAnAreaGivesThePointAtTheEye) {
-    FakeCamera camera;
+    CStillCamera camera;
     camera.position[0] = 4.0f;
     camera.position[1] = 5.0f;
     camera.position[2] = 6.0f;

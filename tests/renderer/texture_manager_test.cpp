@@ -40,7 +40,7 @@ protected:
 TEST(TextureModuleTest, FirstTextureOfAFreshModuleHasIndex0AndUid1) {
     RecordedBoxes boxes;
     TestWindow window;
-    FakeEngine engine;
+    CRendererEngine engine;
     engine.images.pictures["paket1"] = Solid(4, 2, 2, {1, 2, 3, 4});
     void* module = dlopen(RUN_DIR "/prism.so", RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();

@@ -48,32 +48,6 @@ TEST_F(EscapeMenuTest, WithoutAGameItTakesNoEscapeAndIgnoresFocusLoss) {
     EXPECT_FALSE(Draws());
 }
 
-TEST_F(EscapeMenuTest, ItDrawsItsThreeLinesByLanguageWithTheMarkersOnTheFirst) {
-    for (int language : {0, 1, 2}) {
-        engine.language = language;
-        CGui_EscapeMenu shown;
-        ASSERT_TRUE(shown.Init());
-        shown.OnMessage(MSG_NEW_GAME, nullptr);
-        shown.OnMessage(MSG_PAUSE, nullptr);
-        gfx.calls.clear();
-        shown.Render();
-        std::vector<std::string> expected = {"Color4f 1 1 1 1", "DrawBegin"};
-        const int first = language == 1 ? ESCAPE_MENU_ITEMS : 0;
-        for (int item = 0; item < ESCAPE_MENU_ITEMS; ++item) {
-            const std::string text = g_escapeMenuTexts[first + item];
-            const int x = (800 - 20 * int(text.size())) / 2;
-            const int top = int(g_escapeMenuLayout.centres[item]) - 25;
-            expected.push_back("DrawString " + std::to_string(x) + " " + std::to_string(top) + " " +
-                               text);
-        }
-        expected.push_back("DrawEnd");
-        expected.push_back("Translatef 220 105 0");
-        expected.push_back("Translatef 580 105 0");
-        EXPECT_EQ(Only(gfx.calls, {"Color4f", "Draw", "Translatef"}), expected)
-            << "language " << language;
-    }
-}
-
 TEST_F(EscapeMenuTest, EscapeOpensAndClosesItWithTheSoundDuringAGame) {
     Send(MSG_NEW_GAME);
     EXPECT_FALSE(Draws());

@@ -46,30 +46,12 @@ Markers Blinking(const std::vector<CFrame>& burst, int leftX, int rightX) {
             Blinks(burst, MarkerBox(rightX, kSvenskaY))};
 }
 
-// The banner as the layer draws it over the play field: ONE, ONE_MINUS_SRC_ALPHA, texel for
-// pixel; the mean channel difference from what the screen shows, over the rows below the
-// packages' feet, where only the background lies under it.
+// The banner as the layer draws it over the play field, centred on (400, 585), over the rows
+// below the packages' feet, where only the background lies under it.
 double BannerError(const CFrame& f, const ArchivePicture& banner, const ArchivePicture& bkg) {
-    const int left = 400 - 256;
-    const int top = 585 - 16;
-    const int firstRow = 580 - top + 2;
-    double sum = 0.0;
-    int count = 0;
-    for (int row = firstRow; row < 31; ++row) {
-        for (int column = 0; column < 512; ++column) {
-            const uint8_t* t = &banner.pixels[(size_t(row) * 512 + column) * 4];
-            const int x = left + column;
-            const int y = top + row;
-            const uint8_t* under = BackgroundAt(bkg, x, y);
-            const int shown[3] = {f.R(x, y), f.G(x, y), f.B(x, y)};
-            for (int c = 0; c < 3; ++c) {
-                const double expected = std::min(255.0, t[c] + under[c] * (1.0 - t[3] / 255.0));
-                sum += std::abs(expected - shown[c]);
-                ++count;
-            }
-        }
-    }
-    return sum / count;
+    const int left = 400 - banner.width / 2;
+    const int top = 585 - banner.height / 2;
+    return OverBackgroundError(f, banner, left, top, bkg, 580 - top + 2);
 }
 
 // The title stands on the play field: the background picture wherever nothing stands, and the

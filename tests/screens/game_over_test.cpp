@@ -230,28 +230,6 @@ TEST_F(GameOverTest, ANewShowRestartsFromBlack) {
     EXPECT_EQ(Only(Actions(), {"BroadcastMessage 4 10"}).size(), 2u);
 }
 
-TEST_F(GameOverTest, RenderDarkensThePictureByTheBrightness) {
-    Send(MSG_SHOW_GAME_OVER);
-    const struct {
-        int quarters;
-        const char* colour;
-    } cases[] = {{0, "Color4f 0 0 0 1"},
-                 {1, "Color4f 0.25 0.25 0.25 1"},
-                 {3, "Color4f 0.75 0.75 0.75 1"},
-                 {6, "Color4f 1 1 1 1"}};
-    int done = 0;
-    for (const auto& c : cases) {
-        for (; done < c.quarters; ++done)
-            Step(kQuarter);
-        gfx.calls.clear();
-        screen.Render();
-        EXPECT_EQ(Only(gfx.calls, {"Color4f", "Translatef", "Vertex2f", "Enable 0xBE2"}),
-                  (std::vector<std::string>{c.colour, "Translatef 400 150 0", "Enable 0xBE2",
-                                            "Vertex2f 256 -64", "Vertex2f -256 -64",
-                                            "Vertex2f -256 64", "Vertex2f 256 64"}));
-    }
-}
-
 TEST_F(GameOverTest, AtTheRealStepItLastsFourSeconds) {
     Send(MSG_SHOW_GAME_OVER);
     EXPECT_NEAR(RunToEnd(kStep) * kStep, 1.0 + 2.0 + 1.0, 0.03);

@@ -1,5 +1,5 @@
 // The intro against recording services: fade in, hold, fade out, the skip, the music and the
-// states it enters, and what it draws.
+// states it enters; what it draws is checked beside the game over in fading_picture_test.cpp.
 #include "gui_intro.h"
 
 #include "game_globals.h"
@@ -177,27 +177,6 @@ TEST_F(IntroTest, APressDuringTheFadeInDoesNotShortenItAndEndsTheHoldAtOnce) {
     expected.insert(expected.end(), kEnteredStates.begin(), kEnteredStates.end());
     expected.push_back("Mod_Play");
     EXPECT_EQ(Actions(initCalls), expected);
-}
-
-TEST_F(IntroTest, RenderDrawsTheLogoAtTheCurrentLevel) {
-    const struct {
-        int quarters;
-        const char* colour;
-    } cases[] = {{0, "Color4f 0 0 0 1"},
-                 {1, "Color4f 0.25 0.25 0.25 1"},
-                 {3, "Color4f 0.75 0.75 0.75 1"},
-                 {6, "Color4f 1 1 1 1"}};
-    int done = 0;
-    for (const auto& c : cases) {
-        for (; done < c.quarters; ++done)
-            Step(kQuarter);
-        gfx.calls.clear();
-        intro.Render();
-        EXPECT_EQ(Only(gfx.calls, {"Color4f", "Translatef", "Vertex2f", "Disable 0xBE2"}),
-                  (std::vector<std::string>{c.colour, "Translatef 400 300 0", "Disable 0xBE2",
-                                            "Vertex2f 400 -300", "Vertex2f -400 -300",
-                                            "Vertex2f -400 300", "Vertex2f 400 300"}));
-    }
 }
 
 TEST_F(IntroTest, WithoutASoundPluginItStillRuns) {

@@ -1,6 +1,6 @@
-// The main menu against recording services: its lines by language, when it shows and hides,
-// the step skipped after each showing, and what each item does, GO TO WEB with the page it
-// hands to the platform's opener.
+// The main menu against recording services: when it shows and hides, the step skipped after
+// each showing, and what each item does, GO TO WEB with the page it hands to the platform's
+// opener. Its lines by language are with the other menu screens' in menu_test.cpp.
 #include "gui_main_menu.h"
 
 #include "game_globals.h"
@@ -53,31 +53,6 @@ TEST_F(MainMenuTest, ItIsAHiddenScreenOfMaskTwoThatTakesNoEscape) {
     PointAt(0);
     Step({KEY_RETURN}, {0});
     EXPECT_TRUE(Actions().empty()) << "hidden, it takes no input";
-}
-
-TEST_F(MainMenuTest, ItDrawsItsFourLinesByLanguageWithTheMarkersOnTheFirst) {
-    for (int language : {0, 1, 2}) {
-        engine.language = language;
-        CGui_MainMenu shown;
-        ASSERT_TRUE(shown.Init());
-        shown.OnMessage(MSG_SHOW_MAIN_MENU, nullptr);
-        gfx.calls.clear();
-        shown.Render();
-        std::vector<std::string> expected = {"Color4f 1 1 1 1", "DrawBegin"};
-        const int first = language == 1 ? MAIN_MENU_ITEMS : 0;
-        for (int item = 0; item < MAIN_MENU_ITEMS; ++item) {
-            const std::string text = g_mainMenuTexts[first + item];
-            const int x = (800 - 20 * int(text.size())) / 2;
-            const int top = int(g_mainMenuLayout.centres[item]) - 25;
-            expected.push_back("DrawString " + std::to_string(x) + " " + std::to_string(top) + " " +
-                               text);
-        }
-        expected.push_back("DrawEnd");
-        expected.push_back("Translatef 180 305 0");
-        expected.push_back("Translatef 620 305 0");
-        EXPECT_EQ(Only(gfx.calls, {"Color4f", "Draw", "Translatef"}), expected)
-            << "language " << language;
-    }
 }
 
 TEST_F(MainMenuTest, ItShowsOnTheMainMenuAndOnlineBackAndHidesOnPlayExitAndOnline) {

@@ -3,9 +3,13 @@
 #include "menu.h"
 
 #include "game_keys.h"
+#include "game_messages.h"
+#include "gui_escape_menu.h"
+#include "gui_main_menu.h"
 #include "screen_fakes.h"
 #include "screen_tables.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -284,6 +288,59 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuTest, ::testing::ValuesIn(kMenus),
                              }
                              return name;
                          });
+
+// The menu screens shown, each drawing its own lines of the language and the markers at its
+// first item.
+TEST_F(ScreenTest, EachMenuScreenDrawsItsLinesByLanguageWithTheMarkersOnTheFirst) {
+    const struct {
+        const char* name;
+        std::unique_ptr<IEngineState> (*make)();
+        std::vector<int> showBy;
+        const char* const* texts;
+        int items;
+        const MenuLayout& layout;
+        std::vector<std::string> markers;
+    } cases[] = {
+        {"escape menu",
+         [] { return std::unique_ptr<IEngineState>(new CGui_EscapeMenu); },
+         {MSG_NEW_GAME, MSG_PAUSE},
+         g_escapeMenuTexts,
+         ESCAPE_MENU_ITEMS,
+         g_escapeMenuLayout,
+         {"Translatef 220 105 0", "Translatef 580 105 0"}},
+        {"main menu",
+         [] { return std::unique_ptr<IEngineState>(new CGui_MainMenu); },
+         {MSG_SHOW_MAIN_MENU},
+         g_mainMenuTexts,
+         MAIN_MENU_ITEMS,
+         g_mainMenuLayout,
+         {"Translatef 180 305 0", "Translatef 620 305 0"}},
+    };
+    for (const auto& c : cases) {
+        for (int language : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + ", language " + std::to_string(language));
+            engine.language = language;
+            std::unique_ptr<IEngineState> shown = c.make();
+            ASSERT_TRUE(shown->Init());
+            for (int message : c.showBy)
+                shown->OnMessage(message, nullptr);
+            gfx.calls.clear();
+            shown->Render();
+            std::vector<std::string> expected = {"Color4f 1 1 1 1", "DrawBegin"};
+            const int first = language == 1 ? c.items : 0;
+            for (int item = 0; item < c.items; ++item) {
+                const std::string text = c.texts[first + item];
+                const int x = (800 - 20 * int(text.size())) / 2;
+                const int top = int(c.layout.centres[item]) - 25;
+                expected.push_back("DrawString " + std::to_string(x) + " " + std::to_string(top) +
+                                   " " + text);
+            }
+            expected.push_back("DrawEnd");
+            expected.insert(expected.end(), c.markers.begin(), c.markers.end());
+            EXPECT_EQ(Only(gfx.calls, {"Color4f", "Draw", "Translatef"}), expected);
+        }
+    }
+}
 
 TEST_F(ScreenTest, TheMarkerIsOnePackageTextureSharedByBothNodes) {
     CMenu menu(kMenus[0].layout);

@@ -70,7 +70,8 @@ bool FakeList(const char* id, char* reply, int* result) {
 
 const OnlineRequests kFakeClient = {FakeInit, FakeSubmit, FakeList};
 
-// The Part's example: four neighbours around the player's 500.
+// A list reply of the player's place 12 with two neighbours above the player's 500 and two
+// below.
 const std::string kNeighbours = "RESULT 12\nNAME Eve\nSCORE 900\nLEVEL 9\nNAME Ola\nSCORE 800\n"
                                 "LEVEL 8\nNAME Kim\nSCORE 300\nLEVEL 3\nNAME Lo\nSCORE 200\n"
                                 "LEVEL 2\n";

@@ -1,4 +1,4 @@
-// The screens' kit: the key names, the language rule, a picture's load and place, the camera's
+// The screens' kit: the language rule, a picture's load and place, the camera's
 // registration and release, centred text and the common press.
 #include "screen.h"
 
@@ -12,15 +12,6 @@
 namespace {
 
 using ScreenKitTest = ScreenTest;
-
-TEST(GameKeys, AreTheDirectInputCodesTheScreensRead) {
-    EXPECT_EQ(KEY_RETURN, 0x1C);
-    EXPECT_EQ(KEY_SPACE, 0x39);
-    EXPECT_EQ(KEY_F5, 0x3F);
-    EXPECT_EQ(KEY_NUMPAD_ENTER, 0x9C);
-    EXPECT_EQ(KEY_UP, 0xC8);
-    EXPECT_EQ(KEY_DOWN, 0xD0);
-}
 
 TEST_F(ScreenKitTest, SwedishOnlyForLanguageOne) {
     const char* const table[4] = {"ONE", "TWO", "ETT", "TV\xC5"};

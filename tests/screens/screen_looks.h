@@ -77,12 +77,12 @@ inline double BackgroundError(const CFrame& f, const ArchivePicture& bkg, const 
 
 // A picture drawn texel for pixel with the factors ONE and ONE_MINUS_SRC_ALPHA, its top left at
 // (left, top), over the background picture: the mean channel difference from what the screen
-// shows.
+// shows, from the picture's row firstRow down.
 inline double OverBackgroundError(const CFrame& f, const ArchivePicture& picture, int left, int top,
-                                  const ArchivePicture& bkg) {
+                                  const ArchivePicture& bkg, int firstRow = 0) {
     double sum = 0.0;
     int count = 0;
-    for (int row = 0; row < picture.height; ++row) {
+    for (int row = firstRow; row < picture.height; ++row) {
         for (int column = 0; column < picture.width; ++column) {
             const int x = left + column;
             const int y = top + row;

@@ -1,10 +1,16 @@
-// The screens' tables: what the game fixes (item counts, a few known places and texts), and
-// that every table keeps the rules the screens rely on.
+// The screens' tables: what the game fixes (item counts and a few known places), and that every
+// table keeps the rules the screens rely on: Latin-1 texts with the English half first, menu
+// items that fit between their markers in the game's own font, lines shared by both languages.
 #include "screen_tables.h"
+
+#include "screens/screen_text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -43,17 +49,103 @@ TEST(ScreenTables, MenusHaveEvenlySpacedItemsAndSymmetricMarkers) {
     EXPECT_FLOAT_EQ(g_languageMenuLayout.arrowLeftX, 220.0f) << "wider after an arrow key";
 }
 
+// A table's texts: the English half, then the Swedish one in the same order.
+struct TextTable {
+    const char* name;
+    std::vector<const char*> english;
+    std::vector<const char*> swedish;
+};
+
+std::vector<TextTable> TextTables() {
+    auto halves = [](const char* name, const char* const* texts, int count) {
+        return TextTable{name, std::vector<const char*>(texts, texts + count),
+                         std::vector<const char*>(texts + count, texts + 2 * count)};
+    };
+    std::vector<TextTable> tables = {
+        halves("main menu", g_mainMenuTexts, MAIN_MENU_ITEMS),
+        halves("escape menu", g_escapeMenuTexts, ESCAPE_MENU_ITEMS),
+        halves("new level", g_newLevelTexts, 2),
+        halves("scoreboard", g_scoreboardTexts, 1),
+        halves("bonus tally", g_bonusTallyTexts, 1),
+    };
+    TextTable lines{"name entry and online screen", {}, {}};
+    for (int i = 0; i < 2; ++i) {
+        lines.english.push_back(g_enterHighscoreLines[i].text);
+        lines.swedish.push_back(g_enterHighscoreLines[2 + i].text);
+    }
+    for (int i = 0; i < ONLINE_LINE_COUNT; ++i) {
+        lines.english.push_back(g_onlineHighscoreLines[i].text);
+        lines.swedish.push_back(g_onlineHighscoreLines[ONLINE_LINE_COUNT + i].text);
+    }
+    for (int i = 0; i < ONLINE_STATUS_COUNT; ++i) {
+        for (auto line : {&StatusTexts::line1, &StatusTexts::line2}) {
+            lines.english.push_back(g_onlineStatusTexts[i].*line);
+            lines.swedish.push_back(g_onlineStatusTexts[ONLINE_STATUS_COUNT + i].*line);
+        }
+    }
+    tables.push_back(lines);
+    return tables;
+}
+
+bool HasSwedishLetter(const char* text) {
+    return text && std::strpbrk(text, "\xC4\xC5\xD6\xE4\xE5\xF6") != nullptr;
+}
+
+// Text written as UTF-8 would show its two bytes as two wrong letters; the font has glyphs for
+// printable ASCII and the Swedish capitals.
 TEST(ScreenTables, TextsAreLatin1WithEnglishFirst) {
-    EXPECT_STREQ(g_chooseLanguageTexts[0], "CHOOSE LANGUAGE / V\xC4LJ SPR\xC5K");
-    EXPECT_STREQ(g_chooseLanguageTexts[1], "ENGLISH");
-    EXPECT_STREQ(g_chooseLanguageTexts[2], "SVENSKA");
-    EXPECT_STREQ(g_mainMenuTexts[0], "PLAY");
-    EXPECT_STREQ(g_mainMenuTexts[MAIN_MENU_ITEMS + 1], "BES\xD6K V\xC5R HEMSIDA");
-    EXPECT_STREQ(g_escapeMenuTexts[0], "RESUME GAME");
-    EXPECT_STREQ(g_escapeMenuTexts[ESCAPE_MENU_ITEMS], "FORTS\xC4TT SPELA");
-    EXPECT_STREQ(g_newLevelTexts[2 + NEW_LEVEL_POINTS_SUFFIX], " x PO\xC4NG");
-    EXPECT_STREQ(g_onlineStatusTexts[ONLINE_STATUS_COUNT + ONLINE_STATUS_OTHER].line1,
-                 "OK\xC4NT FEL");
+    for (const TextTable& table : TextTables()) {
+        SCOPED_TRACE(table.name);
+        for (const auto* half : {&table.english, &table.swedish}) {
+            for (const char* text : *half) {
+                if (!text)
+                    continue;
+                for (const char* c = text; *c; ++c) {
+                    const unsigned char byte = (unsigned char)*c;
+                    EXPECT_TRUE((byte >= 0x20 && byte < 0x7F) || byte == 0xC4 || byte == 0xC5 ||
+                                byte == 0xD6)
+                        << "byte 0x" << std::hex << int(byte) << " in " << text;
+                }
+            }
+        }
+        for (const char* text : table.english)
+            EXPECT_FALSE(HasSwedishLetter(text)) << text << " is in the English half";
+    }
+}
+
+// Every item lies between its markers, whichever pair shows, in both languages.
+TEST(ScreenTables, MenuItemsFitBetweenTheirMarkersInTheGameFont) {
+    CScreenFontPicture font;
+    ASSERT_TRUE(font.Load(RUN_DIR "/gfx.bnd"));
+    const struct {
+        const char* name;
+        const MenuLayout& layout;
+        std::vector<const char*> items;
+    } menus[] = {
+        {"language", g_languageMenuLayout, {g_chooseLanguageTexts[1], g_chooseLanguageTexts[2]}},
+        {"main", g_mainMenuLayout,
+         std::vector<const char*>(g_mainMenuTexts, g_mainMenuTexts + 2 * MAIN_MENU_ITEMS)},
+        {"escape", g_escapeMenuLayout,
+         std::vector<const char*>(g_escapeMenuTexts, g_escapeMenuTexts + 2 * ESCAPE_MENU_ITEMS)},
+        {"online buttons",
+         g_onlineButtonsLayout,
+         {g_onlineHighscoreLines[ONLINE_BUTTON_VIEW_LIST].text,
+          g_onlineHighscoreLines[ONLINE_BUTTON_MAIN_MENU].text,
+          g_onlineHighscoreLines[ONLINE_LINE_COUNT + ONLINE_BUTTON_VIEW_LIST].text,
+          g_onlineHighscoreLines[ONLINE_LINE_COUNT + ONLINE_BUTTON_MAIN_MENU].text}},
+    };
+    // A marker is the 30 x 30 package centred on its x.
+    constexpr float kHalfMarker = 15.0f;
+    for (const auto& menu : menus) {
+        const float left = std::max(menu.layout.hoverLeftX, menu.layout.arrowLeftX) + kHalfMarker;
+        const float right =
+            std::min(menu.layout.hoverRightX, menu.layout.arrowRightX) - kHalfMarker;
+        for (const char* text : menu.items) {
+            const int x = font.CentredX(text);
+            EXPECT_GE(x, left) << menu.name << ": " << text;
+            EXPECT_LE(x + font.TextWidth(text), right) << menu.name << ": " << text;
+        }
+    }
 }
 
 TEST(ScreenTables, LinesOfBothLanguagesShareTheirPlaces) {

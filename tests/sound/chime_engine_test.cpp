@@ -30,10 +30,6 @@ int Find(const std::vector<std::string>& lines, const std::string& line) {
 class ChimeEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifndef FIXTURE_MODULE_DIR
-        GTEST_SKIP() << "skipped: the fixture renderer and game modules (tests/fixtures) are "
-                        "missing";
-#else
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under tests/with_display.sh";
         ASSERT_FALSE(m_dir.Path().empty());
         for (const char* module : {"fixture_gfx.so", "fixture_game.so"}) {
@@ -46,7 +42,6 @@ protected:
                              "string gamedll=fixture_game.so\n"));
         // The game's first state ends the program in its third step.
         WriteFileBytes(m_dir / "fixture.cfg", Bytes("state3=quit:3\n"));
-#endif
     }
 
     void TearDown() override {

@@ -9,7 +9,7 @@
 #include "sound/disk_output.h"
 #include "sound/listening_test.h"
 #include "sound/sound_files.h"
-#include "sound/test_engine.h"
+#include "sound/plugin_engine.h"
 #include "support/temp_dir.h"
 #include "support/whole_file.h"
 
@@ -64,7 +64,7 @@ protected:
         std::filesystem::current_path(m_dir.Path());
         UseDiskOutput(m_dir.File("out.raw"));
         setenv("TARNWICK_RECORD", m_dir.File("record.txt").c_str(), 1);
-        engine = std::make_unique<TestEngine>();
+        engine = std::make_unique<CPluginEngine>();
         m_module = dlopen(RUN_DIR "/chime.so", RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(m_module, nullptr) << dlerror();
         auto getSoundApi =
@@ -97,11 +97,34 @@ protected:
         WriteFileBytes(m_dir.File(name), bytes);
     }
 
+    struct Loose {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    struct Effect {
+        int id;
+        const char* name;
+        int playbacks;
+    };
+    // The loose files in place, the output started, the effects added and the module, when one
+    // is named, loaded.
+    void StartWith(const std::vector<Loose>& files, const std::vector<Effect>& effects,
+                   const char* module = nullptr) {
+        for (const Loose& file : files)
+            Put(file.name, file.bytes);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        for (const Effect& effect : effects)
+            sound->Sfx_Add(effect.id, effect.name, effect.playbacks);
+        if (module) {
+            ASSERT_TRUE(sound->Mod_Load(module));
+        }
+    }
+
     std::vector<std::string>& Lines() { return engine->log.lines; }
     std::string OutputPath() const { return m_dir.File("out.raw"); }
     std::vector<std::string>& Opened() { return engine->files.opened; }
 
-    std::unique_ptr<TestEngine> engine;
+    std::unique_ptr<CPluginEngine> engine;
     ISoundAPI* sound = nullptr;
 
 private:
@@ -111,9 +134,7 @@ private:
 };
 
 TEST_F(ChimeTest, AddedSamplePlaysAtHalfVolumeWithoutALogLine) {
-    Put("boom.wav", Dc(300));
-    Start();
-    sound->Sfx_Add(1, "boom", 4);
+    ASSERT_NO_FATAL_FAILURE(StartWith({{"boom.wav", Dc(300)}}, {{1, "boom", 4}}));
     sound->Sfx_Play(1);
     int onset = WaitAudible(0);
     ASSERT_GE(onset, 0);
@@ -198,9 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FileChoice>& info) { return std::string(info.param.name); });
 
 TEST_F(ChimeTest, DisabledPluginStartsNothingAndLogsNothingForPlays) {
-    Put("boom.wav", Dc(300));
-    Put("tune.xm", Tune(8, -1));
-    Start();
+    ASSERT_NO_FATAL_FAILURE(StartWith({{"boom.wav", Dc(300)}, {"tune.xm", Tune(8, -1)}}, {}));
     sound->SetEnabled(false);
     EXPECT_FALSE(sound->IsEnabled());
     sound->Sfx_Add(1, "boom", 1);
@@ -223,11 +242,8 @@ TEST_F(ChimeTest, DisabledPluginStartsNothingAndLogsNothingForPlays) {
 }
 
 TEST_F(ChimeTest, DisablingLetsPlayingMusicGoOnAndOtherCallsStillWork) {
-    Put("boom.wav", Dc(300));
-    Put("tune.xm", Tune(8, -1));
-    Start();
-    sound->Sfx_Add(1, "boom", 1);
-    ASSERT_TRUE(sound->Mod_Load("tune.xm"));
+    ASSERT_NO_FATAL_FAILURE(
+        StartWith({{"boom.wav", Dc(300)}, {"tune.xm", Tune(8, -1)}}, {{1, "boom", 1}}, "tune.xm"));
     ASSERT_TRUE(sound->Mod_Play());
     int onset = WaitAudible(0);
     ASSERT_GE(onset, 0);
@@ -253,9 +269,7 @@ TEST_F(ChimeTest, DisablingLetsPlayingMusicGoOnAndOtherCallsStillWork) {
 
 TEST_F(ChimeTest, BusyPlaybacksTakeOverTheOldest) {
     // Constant levels add up exactly, so the output shows how many copies sound at once.
-    Put("boom.wav", Dc(600));
-    Start();
-    sound->Sfx_Add(1, "boom", 2);
+    ASSERT_NO_FATAL_FAILURE(StartWith({{"boom.wav", Dc(600)}}, {{1, "boom", 2}}));
     sound->Sfx_Play(1);
     int first = WaitAudible(0);
     ASSERT_GE(first, 0);
@@ -306,13 +320,9 @@ protected:
 class ChimePauseTest : public ChimeChannelTest {};
 
 TEST_P(ChimePauseTest, PauseSilencesAndResumeBringsBackOnlyWhatWasPaused) {
-    Put("warning.wav", Dc(1000));
-    Put("loud.wav", Dc(200, 24000));
-    Put("tune.xm", Tune(8, -1));
-    Start();
-    sound->Sfx_Add(7, "warning", 1);
-    sound->Sfx_Add(2, "loud", 1);
-    ASSERT_TRUE(sound->Mod_Load("tune.xm"));
+    ASSERT_NO_FATAL_FAILURE(StartWith(
+        {{"warning.wav", Dc(1000)}, {"loud.wav", Dc(200, 24000)}, {"tune.xm", Tune(8, -1)}},
+        {{7, "warning", 1}, {2, "loud", 1}}, "tune.xm"));
     int length = 0;
     auto play = [&] { Play(7); };
     if (GetParam() == Channel::Effects) {
@@ -350,11 +360,8 @@ INSTANTIATE_TEST_SUITE_P(What, ChimePauseTest, ::testing::Values(Channel::Effect
                          ChannelName);
 
 TEST_F(ChimeTest, StopEndsEverythingAndResumeLetsSoundsStartAgain) {
-    Put("boom.wav", Dc(3000));
-    Put("tune.xm", Tune(8, -1));
-    Start();
-    sound->Sfx_Add(1, "boom", 1);
-    ASSERT_TRUE(sound->Mod_Load("tune.xm"));
+    ASSERT_NO_FATAL_FAILURE(
+        StartWith({{"boom.wav", Dc(3000)}, {"tune.xm", Tune(8, -1)}}, {{1, "boom", 1}}, "tune.xm"));
     sound->Sfx_Play(1);
     ASSERT_TRUE(sound->Mod_Play());
     int onset = WaitAudible(0);
@@ -378,9 +385,8 @@ TEST_F(ChimeTest, StopEndsEverythingAndResumeLetsSoundsStartAgain) {
 }
 
 TEST_F(ChimeTest, MusicLoops) {
-    Put("tune.xm", Tune(8, 4)); // a pass: 120 ms of tone, 120 ms of silence
-    Start();
-    ASSERT_TRUE(sound->Mod_Load("tune.xm"));
+    // A pass: 120 ms of tone, 120 ms of silence.
+    ASSERT_NO_FATAL_FAILURE(StartWith({{"tune.xm", Tune(8, 4)}}, {}, "tune.xm"));
     ASSERT_TRUE(sound->Mod_Play());
     int onset = WaitAudible(0);
     ASSERT_GE(onset, 0);
@@ -394,12 +400,9 @@ TEST_F(ChimeTest, MusicLoops) {
 class ChimeVolumeTest : public ChimeChannelTest {};
 
 TEST_P(ChimeVolumeTest, VolumeSettingChangesTheLevel) {
-    Put("hum.wav", Dc(4000));
-    // Long enough that no pass ends (and fades) while the levels are taken.
-    Put("tune.xm", Tune(128, -1));
-    Start();
-    sound->Sfx_Add(1, "hum", 1);
-    ASSERT_TRUE(sound->Mod_Load("tune.xm"));
+    // The tune long enough that no pass ends (and fades) while the levels are taken.
+    ASSERT_NO_FATAL_FAILURE(
+        StartWith({{"hum.wav", Dc(4000)}, {"tune.xm", Tune(128, -1)}}, {{1, "hum", 1}}, "tune.xm"));
     auto setVolume = [&](int volume) {
         if (GetParam() == Channel::Effects) {
             sound->Sfx_SetVolume(volume);
@@ -445,11 +448,10 @@ class ChimeReloadTest : public ChimeTest, public ::testing::WithParamInterface<R
 
 TEST_P(ChimeReloadTest, TheModuleBeforeIsFreedOnlyOnceTheNewOneHasDecoded) {
     const Reload& c = GetParam();
-    Put("first.xm", Tune(8, -1));
-    Put("second.xm", Tune(8, -1));
-    Put("junk.xm", std::vector<uint8_t>(2000, 0x11));
-    Start();
-    ASSERT_TRUE(sound->Mod_Load("first.xm"));
+    ASSERT_NO_FATAL_FAILURE(StartWith({{"first.xm", Tune(8, -1)},
+                                       {"second.xm", Tune(8, -1)},
+                                       {"junk.xm", std::vector<uint8_t>(2000, 0x11)}},
+                                      {}, "first.xm"));
     ASSERT_TRUE(sound->Mod_Play());
     int onset = WaitAudible(0);
     ASSERT_GE(onset, 0);
@@ -705,11 +707,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChimeLogTest, ::testing::ValuesIn(kLogCases),
                          });
 
 TEST_F(ChimeTest, AddingTheSameIdTwiceKeepsTheFirstSample) {
-    Put("boom.wav", Dc(300));
-    Put("quiet.wav", Dc(300, 1000));
-    Start();
-    sound->Sfx_Add(5, "boom", 1);
-    sound->Sfx_Add(5, "quiet", 1);
+    ASSERT_NO_FATAL_FAILURE(StartWith({{"boom.wav", Dc(300)}, {"quiet.wav", Dc(300, 1000)}},
+                                      {{5, "boom", 1}, {5, "quiet", 1}}));
     sound->Sfx_Play(5);
     int onset = WaitAudible(0);
     ASSERT_GE(onset, 0);
@@ -766,11 +765,8 @@ TEST_F(ChimeTest, FailedStartIsNeitherLoggedNorShown) {
 }
 
 TEST_F(ChimeTest, ReleaseClosesTheOutputAndAFreshPluginStartsAgain) {
-    Put("boom.wav", Dc(2000));
-    Put("tune.xm", Tune(8, -1));
-    Start();
-    sound->Sfx_Add(1, "boom", 1);
-    ASSERT_TRUE(sound->Mod_Load("tune.xm"));
+    ASSERT_NO_FATAL_FAILURE(
+        StartWith({{"boom.wav", Dc(2000)}, {"tune.xm", Tune(8, -1)}}, {{1, "boom", 1}}, "tune.xm"));
     sound->Sfx_Play(1);
     ASSERT_TRUE(sound->Mod_Play());
     ASSERT_GE(WaitAudible(0), 0);

@@ -15,10 +15,10 @@
 
 namespace soundtest {
 
-class TestFileSystem : public IFileSystemManager {
+class CWatchedFiles : public IFileSystemManager {
 public:
     // Mounts the working directory, as the engine does; log becomes the engine core's log.
-    explicit TestFileSystem(ILog* log);
+    explicit CWatchedFiles(ILog* log);
 
     void CloseFile(IFile** file) override;
     bool FileExists(const std::string& name) override { return m_real.FileExists(name); }
@@ -37,9 +37,9 @@ private:
     CFileSystemManager m_real;
 };
 
-class TestEngine : public CServiceEngine {
+class CPluginEngine : public CServiceEngine {
 public:
-    TestEngine() : files(&log) {
+    CPluginEngine() : files(&log) {
         log.lines.clear();
         services.files = &files;
         services.log = &log;
@@ -47,7 +47,7 @@ public:
     }
 
     CLineLog log;
-    TestFileSystem files;
+    CWatchedFiles files;
 };
 
 } // namespace soundtest

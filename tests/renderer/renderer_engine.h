@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class CountingMemory : public IMemoryService {
+class CCountingMemory : public IMemoryService {
 public:
     void* Alloc(void** out, int bytes) override {
         *out = malloc(bytes > 0 ? bytes : 1);
@@ -37,7 +37,7 @@ public:
     int freed = 0;
 };
 
-class NoFiles : public IFileSystemManager {
+class CNoFiles : public IFileSystemManager {
 public:
     void CloseFile(IFile** file) override { *file = nullptr; }
     bool FileExists(const std::string&) override { return false; }
@@ -54,9 +54,9 @@ struct Picture {
     bool fails = false;
 };
 
-class PictureImages : public IImageManager {
+class CPictureImages : public IImageManager {
 public:
-    explicit PictureImages(IMemoryService* memory) : m_memory(memory) {}
+    explicit CPictureImages(IMemoryService* memory) : m_memory(memory) {}
 
     bool LoadImage(const std::string& name, CImage* image) override {
         loads.push_back(name);
@@ -92,7 +92,7 @@ private:
     IMemoryService* m_memory;
 };
 
-class StillTimer : public ITimer {
+class CStillTimer : public ITimer {
 public:
     int64_t GetTicks() override { return 0; }
     double SecondsSince(int64_t) override { return 0.0; }
@@ -101,7 +101,7 @@ public:
     float Lap(const char*) override { return 0.0f; }
 };
 
-class FakeCamera : public ICamera {
+class CStillCamera : public ICamera {
 public:
     const float* GetPosition() override { return position; }
     void Apply() override {}
@@ -109,9 +109,9 @@ public:
     float position[3] = {0.0f, 0.0f, 0.0f};
 };
 
-class FakeEngine : public CServiceEngine {
+class CRendererEngine : public CServiceEngine {
 public:
-    FakeEngine() : images(&memory) {
+    CRendererEngine() : images(&memory) {
         services.files = &files;
         services.images = &images;
         services.log = &log;
@@ -121,8 +121,8 @@ public:
     }
 
     CLineLog log;
-    CountingMemory memory;
-    NoFiles files;
-    PictureImages images;
-    StillTimer timer;
+    CCountingMemory memory;
+    CNoFiles files;
+    CPictureImages images;
+    CStillTimer timer;
 };

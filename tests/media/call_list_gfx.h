@@ -1,5 +1,7 @@
-// A renderer that records every call it is given, with a texture manager that hands out
-// handles by name: for checking exactly what the cursor and the fonts emit.
+// A renderer that lists every call it is given as an operation and its numbers, with a texture
+// manager that hands out a new handle per load and can refuse loads: for checking exactly what
+// the engine's cursor and fonts emit. The game's drawing is checked as text lines instead
+// (CRecordingGfx).
 #pragma once
 
 #include "gfx_interface.h"
@@ -29,9 +31,9 @@ struct GfxVertex {
     int x, y;
 };
 
-class CRecordingTextures : public CNullTextures {
+class CCallListTextures : public CNullTextures {
 public:
-    explicit CRecordingTextures(std::vector<GfxCall>* calls) : m_calls(calls) {}
+    explicit CCallListTextures(std::vector<GfxCall>* calls) : m_calls(calls) {}
 
     bool Bind(const TextureHandle& handle) override {
         m_calls->push_back({"Bind", {float(handle.uid)}});
@@ -60,9 +62,9 @@ private:
     std::vector<GfxCall>* m_calls;
 };
 
-class CRecordingGfx : public CNullGfx {
+class CCallListGfx : public CNullGfx {
 public:
-    CRecordingGfx(int width = 800, int height = 600) : width(width), height(height) {}
+    CCallListGfx(int width = 800, int height = 600) : width(width), height(height) {}
 
     ITextureManager* GetTextureManager() override { return &textures; }
     void Clear() override { Record("Clear"); }
@@ -131,7 +133,7 @@ public:
     }
 
     std::vector<GfxCall> calls;
-    CRecordingTextures textures{&calls};
+    CCallListTextures textures{&calls};
     int width;
     int height;
 

@@ -1,5 +1,5 @@
 // The sound tests' engine: log lines kept in memory, files through the engine's own manager.
-#include "sound/test_engine.h"
+#include "sound/plugin_engine.h"
 
 #include "engine_globals.h"
 
@@ -36,19 +36,19 @@ private:
 
 } // namespace
 
-TestFileSystem::TestFileSystem(ILog* log) {
+CWatchedFiles::CWatchedFiles(ILog* log) {
     g_log = log;
     m_real.MountFileSystem("");
 }
 
-void TestFileSystem::CloseFile(IFile** file) {
+void CWatchedFiles::CloseFile(IFile** file) {
     if (file != nullptr && *file != nullptr) {
         --openFiles;
     }
     m_real.CloseFile(file);
 }
 
-IFile* TestFileSystem::OpenFile(const std::string& name, int mode) {
+IFile* CWatchedFiles::OpenFile(const std::string& name, int mode) {
     opened.push_back(name);
     if (refuseOpen.count(name)) {
         g_log->Log("CFileSystemManager::OpenFile FAILED, file: %s", name.c_str());
