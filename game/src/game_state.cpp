@@ -2,7 +2,6 @@
 #include "game_state.h"
 
 #include "cursor_interface.h"
-#include "engine_interface.h"
 #include "game_globals.h"
 #include "gfx_interface.h"
 #include "random.h"

@@ -49,7 +49,7 @@ void CGui_EnterHighscore::OnMessage(int message, void* param) {
             level = static_cast<const LevelStartMsg*>(param)->level + 1;
         break;
     case MSG_ENTER_HIGHSCORE:
-        g_engine->BroadcastMessage(MSGMASK_SOUND, SND_HIGHSCORE, nullptr);
+        Broadcast(MSGMASK_SOUND, SND_HIGHSCORE, nullptr);
         blinkTimer = 0.0f;
         shown = true;
         nameField.firstKeyClears = true;
@@ -108,7 +108,7 @@ void CGui_EnterHighscore::Commit() {
     g_engine->SetTextInputReceiver(nullptr);
     shown = false;
     g_highscore.Insert(score, level, name);
-    g_engine->BroadcastMessage(MSGMASK_GUI, MSG_SHOW_MAIN_MENU, nullptr);
+    Broadcast(MSGMASK_GUI, MSG_SHOW_MAIN_MENU, nullptr);
 }
 
 void CGui_EnterHighscore::DefaultName_LoadToFile() {

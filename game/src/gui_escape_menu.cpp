@@ -36,11 +36,11 @@ bool CGui_EscapeMenu::OnEscape() {
     if (open) {
         if (g_sound)
             g_sound->Pause();
-        g_engine->BroadcastMessage(MSGMASK_GUI, MSG_PAUSE, nullptr);
+        Broadcast(MSGMASK_GUI, MSG_PAUSE, nullptr);
     } else {
         if (g_sound)
             g_sound->Resume();
-        g_engine->BroadcastMessage(MSGMASK_GUI, MSG_RESUME, nullptr);
+        Broadcast(MSGMASK_GUI, MSG_RESUME, nullptr);
     }
     return true;
 }
@@ -65,7 +65,7 @@ void CGui_EscapeMenu::OnMessage(int message, void* param) {
         break;
     case MSG_GAME_OVER:
     case MSG_CANCEL_GAME:
-        g_engine->BroadcastMessage(MSGMASK_GUI, MSG_RESUME, nullptr);
+        Broadcast(MSGMASK_GUI, MSG_RESUME, nullptr);
         open = false;
         armed = false;
         break;
@@ -106,13 +106,13 @@ void CGui_EscapeMenu::Select() {
             g_sound->Stop();
             g_sound->Resume();
         }
-        g_engine->BroadcastMessage(MSGMASK_GUI, MSG_CANCEL_GAME, nullptr);
+        Broadcast(MSGMASK_GUI, MSG_CANCEL_GAME, nullptr);
         break;
     case ESCAPE_MENU_EXIT:
         open = false;
-        g_engine->BroadcastMessage(MSGMASK_GUI, MSG_CANCEL_GAME, nullptr);
+        Broadcast(MSGMASK_GUI, MSG_CANCEL_GAME, nullptr);
         g_engine->Quit();
-        g_engine->BroadcastMessage(MSGMASK_GUI, MSG_EXIT_MENUS, nullptr);
+        Broadcast(MSGMASK_GUI, MSG_EXIT_MENUS, nullptr);
         break;
     default:
         break;

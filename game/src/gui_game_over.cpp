@@ -1,7 +1,6 @@
 // The game-over screen.
 #include "gui_game_over.h"
 
-#include "engine_interface.h"
 #include "game_globals.h"
 #include "game_messages.h"
 #include "gfx_interface.h"
@@ -33,7 +32,7 @@ void CGui_GameOver::OnMessage(int message, void* param) {
     (void)param;
     switch (message) {
     case MSG_SHOW_GAME_OVER:
-        g_engine->BroadcastMessage(MSGMASK_SOUND, SND_GAMEOVER, nullptr);
+        Broadcast(MSGMASK_SOUND, SND_GAMEOVER, nullptr);
         shown = true;
         fade.Start();
         escapePressed = false;
@@ -74,8 +73,7 @@ void CGui_GameOver::Update(ActionBuffer* actions, float step) {
     }
     case FADE_FALLEN:
         shown = false;
-        g_engine->BroadcastMessage(
-            MSGMASK_GUI, newHighscore ? MSG_ENTER_HIGHSCORE : MSG_SHOW_MAIN_MENU, nullptr);
+        Broadcast(MSGMASK_GUI, newHighscore ? MSG_ENTER_HIGHSCORE : MSG_SHOW_MAIN_MENU, nullptr);
         break;
     default:
         break;

@@ -69,7 +69,7 @@ void CGui_Intro::Update(ActionBuffer* actions, float step) {
         g_cursor->SetVisible(true);
         logo.sprite.ClearTextures();
         done = true;
-        g_engine->BroadcastMessage(MSGMASK_GUI, MSG_SHOW_MAIN_MENU, nullptr);
+        Broadcast(MSGMASK_GUI, MSG_SHOW_MAIN_MENU, nullptr);
         g_gfx->GetTextureManager()->LogStats(false);
         break;
     default:

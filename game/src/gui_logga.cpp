@@ -34,7 +34,7 @@ bool CGui_Logga::OnEscape() {
         return false;
     shown = false;
     g_engine->Quit();
-    g_engine->BroadcastMessage(MSGMASK_GUI, MSG_EXIT_MENUS, nullptr);
+    Broadcast(MSGMASK_GUI, MSG_EXIT_MENUS, nullptr);
     return true;
 }
 

@@ -86,7 +86,7 @@ void CGui_MainMenu::Update(ActionBuffer* actions, float step) {
 void CGui_MainMenu::Select() {
     switch (menu.GetSelected()) {
     case MAIN_MENU_PLAY:
-        g_engine->BroadcastMessage(MSGMASK_GUI, MSG_NEW_GAME, nullptr);
+        Broadcast(MSGMASK_GUI, MSG_NEW_GAME, nullptr);
         break;
     case MAIN_MENU_WEB:
         // Without an address nothing opens, but the program still ends as the player asked.
@@ -96,12 +96,12 @@ void CGui_MainMenu::Select() {
         g_engine->Quit();
         break;
     case MAIN_MENU_ONLINE:
-        g_engine->BroadcastMessage(MSGMASK_GUI, MSG_SHOW_ONLINE, nullptr);
+        Broadcast(MSGMASK_GUI, MSG_SHOW_ONLINE, nullptr);
         break;
     case MAIN_MENU_EXIT:
         shown = false;
         g_engine->Quit();
-        g_engine->BroadcastMessage(MSGMASK_GUI, MSG_EXIT_MENUS, nullptr);
+        Broadcast(MSGMASK_GUI, MSG_EXIT_MENUS, nullptr);
         break;
     default:
         break;

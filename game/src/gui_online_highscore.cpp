@@ -52,7 +52,7 @@ bool CGui_OnlineHighscore::OnEscape() {
     if (!shown)
         return false;
     shown = false;
-    g_engine->BroadcastMessage(MSGMASK_GUI, MSG_SHOW_MAIN_MENU, nullptr);
+    Broadcast(MSGMASK_GUI, MSG_SHOW_MAIN_MENU, nullptr);
     return true;
 }
 
@@ -180,7 +180,7 @@ void CGui_OnlineHighscore::Select() {
         g_engine->Quit();
         break;
     case BUTTON_MAIN_MENU:
-        g_engine->BroadcastMessage(MSGMASK_GUI, MSG_ONLINE_BACK, nullptr);
+        Broadcast(MSGMASK_GUI, MSG_ONLINE_BACK, nullptr);
         break;
     default:
         break;

@@ -1,7 +1,6 @@
 // The scoreboard.
 #include "gui_scoreboard.h"
 
-#include "engine_interface.h"
 #include "font_interface.h"
 #include "game_globals.h"
 #include "game_messages.h"
@@ -98,9 +97,9 @@ void CGui_Scoreboard::AddScore(uint32_t points) {
     score += points;
     // One spare package per message at most; the next message grants the next one.
     if (score >= nextSpareThreshold + SPARE_PACKAGE_POINTS) {
-        g_engine->BroadcastMessage(MSGMASK_SOUND, SND_PLAYER_GOT_BONUS_PAKET, nullptr);
+        Broadcast(MSGMASK_SOUND, SND_PLAYER_GOT_BONUS_PAKET, nullptr);
         // Reaches the game state and, within the same call, this scoreboard's own count.
-        g_engine->BroadcastMessage(MSGMASK_GAME, MSG_EXTRA_PACKAGE, nullptr);
+        Broadcast(MSGMASK_GAME, MSG_EXTRA_PACKAGE, nullptr);
         scoreBlinkCount = kBlinkCount;
         scoreBlinkTimer = 0.0f;
         nextSpareThreshold += SPARE_PACKAGE_POINTS;
@@ -112,10 +111,10 @@ void CGui_Scoreboard::GameOver() {
     playing = false;
     sparePackages = 0;
     if (position < 0)
-        g_engine->BroadcastMessage(MSGMASK_GUI, MSG_NO_HIGHSCORE, nullptr);
+        Broadcast(MSGMASK_GUI, MSG_NO_HIGHSCORE, nullptr);
     else
-        g_engine->BroadcastMessage(MSGMASK_GUI, MSG_NEW_HIGHSCORE, &score);
-    g_engine->BroadcastMessage(MSGMASK_GUI, MSG_SHOW_GAME_OVER, nullptr);
+        Broadcast(MSGMASK_GUI, MSG_NEW_HIGHSCORE, &score);
+    Broadcast(MSGMASK_GUI, MSG_SHOW_GAME_OVER, nullptr);
 }
 
 void CGui_Scoreboard::Render() {

@@ -2,7 +2,6 @@
 // bonus list.
 #include "level_manager.h"
 
-#include "engine_interface.h"
 #include "game_globals.h"
 #include "game_messages.h"
 #include "log_interface.h"

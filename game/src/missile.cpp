@@ -1,7 +1,6 @@
 // CMissile: preparation, launch, the step with its trail, split and arrival, explosion, drawing.
 #include "missile.h"
 
-#include "engine_interface.h"
 #include "game_globals.h"
 #include "game_messages.h"
 #include "gfx_interface.h"
