@@ -44,7 +44,7 @@ TEST(VoiceMix, AddsEachPlayingVoiceAtItsVolumeOntoTheStream) {
     mix.Mix(stream.data(), 4);
     EXPECT_EQ(stream[0], 150) << "a paused voice keeps its place";
     mix.Pause(false);
-    mix.Mix(stream.data() + 4, 8);
+    mix.Mix(stream.data() + 4, 4);
     EXPECT_EQ(stream, (std::vector<int16_t>{150, 50, 101, 99, 103, 97, 100, 100}));
     EXPECT_FALSE(mix.Playing(1)) << "played to its end";
 
