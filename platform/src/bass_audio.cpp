@@ -67,6 +67,13 @@ struct Audio {
     uint64_t plays = 0;
     // The samples' playbacks, one voice per slot.
     platform::VoiceMix voices;
+
+    // A start that fails part-way leaves the output open until the program exits, and the
+    // mixer's thread would go on mixing into this object while exit destroys it.
+    ~Audio() {
+        if (output != Output::Closed)
+            Mix_SetPostMix(nullptr, nullptr);
+    }
 };
 
 Audio& State() {
