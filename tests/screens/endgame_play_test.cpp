@@ -176,14 +176,22 @@ TEST_F(EndgamePlayTest, AGamePlayedToItsEndEntersTheTableAndTheNextStartRemember
     CFrame back;
     ASSERT_TRUE(HoldKey("Return", 5.0, [&] { return second->Grab(&back) && IsMainMenu(back); }));
     const std::vector<uint8_t> after = second->Bytes("hs.dat");
-    int firstAt = -1, secondAt = -1;
+    // The two games' entries are the ones not uploaded. Played alike, they may score alike and
+    // then match byte for byte: the first game's is either, the second game's the other.
+    std::vector<int> fresh;
     for (int i = 0; i < 5; ++i) {
-        const std::vector<uint8_t> record(after.begin() + i * kRecordBytes,
-                                          after.begin() + (i + 1) * kRecordBytes);
-        if (record == std::vector<uint8_t>(list.begin() + row * kRecordBytes,
-                                           list.begin() + (row + 1) * kRecordBytes))
+        if (Entry(after, i).uploaded == 0)
+            fresh.push_back(i);
+    }
+    ASSERT_EQ(fresh.size(), 2u) << "not one entry for each game";
+    const std::vector<uint8_t> first(list.begin() + row * kRecordBytes,
+                                     list.begin() + (row + 1) * kRecordBytes);
+    int firstAt = -1, secondAt = -1;
+    for (int i : fresh) {
+        if (firstAt < 0 && std::vector<uint8_t>(after.begin() + i * kRecordBytes,
+                                                after.begin() + (i + 1) * kRecordBytes) == first)
             firstAt = i;
-        else if (Entry(after, i).uploaded == 0)
+        else
             secondAt = i;
     }
     EXPECT_GE(firstAt, 0) << "the first game's entry is not kept whole";
