@@ -2,9 +2,7 @@
 #include "fading_wreck.h"
 
 #include "game_globals.h"
-#include "mesh.h"
 #include "gfx_interface.h"
-#include "transform.h"
 
 void CFadingWreck::Update(bool up, const CParticleBurst& burst, float dt) {
     if (!up && burst.IsActive())
@@ -17,17 +15,10 @@ void CFadingWreck::Render(bool up, CParticleBurst* burst, CSceneNode* node, bool
         node->Draw();
     } else if (burst->IsActive()) {
         g_gfx->Color4f(1.0f, 1.0f, 1.0f, alpha);
-        if (lastShownFrame) {
-            // Past the animation: the sprite keeps the frame it was last drawn with.
-            node->mesh->PrepareDraw();
-            g_gfx->PushMatrix();
-            if (node->transform)
-                node->transform->Apply();
-            node->mesh->Render();
-            g_gfx->PopMatrix();
-        } else {
+        if (lastShownFrame)
+            node->DrawLastFrame();
+        else
             node->Draw();
-        }
     }
     burst->Render();
 }

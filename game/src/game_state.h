@@ -77,6 +77,8 @@ public:
     void StopPlay();
     void ResetLevel();
     void ReloadRockets();
+    // The launchers' rockets and the packages that the tally took from view.
+    void RestoreField();
     void InitSmoke();
 
     CScreenCamera camera;

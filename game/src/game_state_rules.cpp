@@ -204,9 +204,7 @@ void CEngineState_Game::OnCourseMessage(int message) {
         // After the last row nothing is left to play: the final score goes to the high-score
         // test by way of the game's end, over the field as the tally found it.
         if (lastLevelDone) {
-            ReloadRockets();
-            for (CPackage& package : packages)
-                package.hidden = false;
+            RestoreField();
             EndGame();
         } else {
             StartLevel();
@@ -541,9 +539,7 @@ bool CEngineState_Game::UsePackage() {
 }
 
 void CEngineState_Game::StartLevel() {
-    ReloadRockets();
-    for (CPackage& package : packages)
-        package.hidden = false;
+    RestoreField();
     LevelStartMsg start = {uint32_t(levelManager.GetLevelsStarted()), uint32_t(ScoreFactor())};
     Broadcast(MSGMASK_GUI, MSG_LEVEL_START, &start);
 }
@@ -553,6 +549,12 @@ void CEngineState_Game::ReloadRockets() {
         leftRockets[i].Reset();
         rightRockets[i].Reset();
     }
+}
+
+void CEngineState_Game::RestoreField() {
+    ReloadRockets();
+    for (CPackage& package : packages)
+        package.hidden = false;
 }
 
 void CEngineState_Game::BeginLevel() {

@@ -49,7 +49,7 @@ void CGui_EnterHighscore::OnMessage(int message, void* param) {
             level = static_cast<const LevelStartMsg*>(param)->level + 1;
         break;
     case MSG_ENTER_HIGHSCORE:
-        Broadcast(MSGMASK_SOUND, SND_HIGHSCORE, nullptr);
+        Sound(SND_HIGHSCORE);
         blinkTimer = 0.0f;
         shown = true;
         nameField.firstKeyClears = true;

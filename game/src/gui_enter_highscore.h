@@ -34,8 +34,6 @@ public:
     void AddChar(uint8_t code) { nameField.Type(code); }
     // Nothing with an empty name: the screen waits for one.
     void Commit();
-    // The six Swedish letters a name may hold beside the codes 32 to 127.
-    static bool IsAcceptedLetter(uint8_t code) { return IsAcceptedNameLetter(code); }
     void DefaultName_LoadToFile();
     // Through a temporary file, so a failed write keeps the old name.
     void DefaultName_SaveToFile();

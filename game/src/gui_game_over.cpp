@@ -32,7 +32,7 @@ void CGui_GameOver::OnMessage(int message, void* param) {
     (void)param;
     switch (message) {
     case MSG_SHOW_GAME_OVER:
-        Broadcast(MSGMASK_SOUND, SND_GAMEOVER, nullptr);
+        Sound(SND_GAMEOVER);
         shown = true;
         fade.Start();
         escapePressed = false;

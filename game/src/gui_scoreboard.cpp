@@ -97,7 +97,7 @@ void CGui_Scoreboard::AddScore(uint32_t points) {
     score += points;
     // One spare package per message at most; the next message grants the next one.
     if (score >= nextSpareThreshold + SPARE_PACKAGE_POINTS) {
-        Broadcast(MSGMASK_SOUND, SND_PLAYER_GOT_BONUS_PAKET, nullptr);
+        Sound(SND_PLAYER_GOT_BONUS_PAKET);
         // Reaches the game state and, within the same call, this scoreboard's own count.
         Broadcast(MSGMASK_GAME, MSG_EXTRA_PACKAGE, nullptr);
         scoreBlinkCount = kBlinkCount;

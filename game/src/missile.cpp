@@ -162,7 +162,7 @@ void CMissile::Render() {
 void CMissile::Explode() {
     trail.fade = FADING_FADE;
     motion.Deactivate();
-    Broadcast(MSGMASK_SOUND, SND_ENEMY_MISSILE_EXPLODE, nullptr);
+    Sound(SND_ENEMY_MISSILE_EXPLODE);
     MissileExplodedMsg exploded = {index, motion.position[0], motion.position[1],
                                    motion.position[2], static_cast<uint8_t>(homing ? 1 : 0)};
     Broadcast(MSGMASK_GAME, MSG_MISSILE_EXPLODED, &exploded);

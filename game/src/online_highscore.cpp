@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <mutex>
 #include <sstream>
 #include <system_error>
@@ -98,14 +99,7 @@ bool MatchU32(const char* line, size_t length, const char* word, uint32_t* value
 
 // An ASCII name in any case.
 bool IsName(const char* text, size_t length, const char* name) {
-    if (length != std::strlen(name))
-        return false;
-    for (size_t i = 0; i < length; ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) !=
-            std::tolower(static_cast<unsigned char>(name[i])))
-            return false;
-    }
-    return true;
+    return length == std::strlen(name) && strncasecmp(text, name, length) == 0;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

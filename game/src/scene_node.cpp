@@ -24,8 +24,12 @@ void CSceneNode::Update(const ActionBuffer* actions, float step) {
         animation->Advance(step);
 }
 
-void CSceneNode::Draw() {
-    bool animated = mesh && mesh->CanAnimate() && animation;
+void CSceneNode::Draw() { Draw(true); }
+
+void CSceneNode::DrawLastFrame() { Draw(false); }
+
+void CSceneNode::Draw(bool animate) {
+    bool animated = animate && mesh && mesh->CanAnimate() && animation;
     if (mesh)
         mesh->PrepareDraw();
     g_gfx->PushMatrix();

@@ -22,6 +22,8 @@ public:
     void Update(const ActionBuffer* actions, float step);
     // Prepare, push, transform, draw (animated when the mesh can and an animation exists), pop.
     void Draw();
+    // As Draw, but the mesh keeps the frame it was last drawn with, whatever the animation.
+    void DrawLastFrame();
     // Places the node by someone else's transform (a flight controller): the node's own is
     // deleted, and the shared one is never deleted by the node.
     void ShareTransform(ITransform* shared);
@@ -34,4 +36,7 @@ public:
     ITransform* transform = nullptr; // owned unless transformShared
     bool transformShared = false;
     bool animationPaused = false;
+
+private:
+    void Draw(bool animate);
 };

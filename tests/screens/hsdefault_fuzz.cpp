@@ -8,6 +8,7 @@
 #include "game_globals.h"
 #include "highscore.h"
 #include "le_fields.h"
+#include "name_field.h"
 #include "support/fuzz_scratch.h"
 #include "support/line_log.h"
 #include "support/working_dir_files.h"
@@ -24,8 +25,7 @@
 namespace {
 
 bool Accepted(uint8_t c) {
-    return (c >= 32 && c <= 127 && c != '\'' && c != '"') ||
-           CGui_EnterHighscore::IsAcceptedLetter(c);
+    return (c >= 32 && c <= 127 && c != '\'' && c != '"') || IsAcceptedNameLetter(c);
 }
 
 // The name the file should give, worked out from its bytes alone.

@@ -1,39 +1,32 @@
 // The build's check that the game's sound table and the sound members of sounds.bnd name the
 // same effects; every effect on one side only is printed by name and fails the build.
+#include "packing.h"
 #include "sound_state.h"
 
 #include <cstdio>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-// The names, without ".wav" or ".ogg", of the sounds that archives.txt packs into sounds.bnd.
+// The names, without ".wav" or ".ogg", of the sounds that the archive list packs into
+// sounds.bnd.
 bool ReadSoundMembers(const char* path, std::set<std::string>* members) {
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot be read\n", path);
+    std::vector<ArchivePlan> plans;
+    if (!LoadArchivePlans(path, &plans))
         return false;
-    }
-    std::string line;
-    std::string archive;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string word;
-        if (!(words >> word) || word[0] == '#')
+    for (const ArchivePlan& plan : plans) {
+        if (plan.name != "sounds.bnd")
             continue;
-        if (word == "archive") {
-            words >> archive;
-            continue;
+        for (const std::string& member : plan.members) {
+            const size_t dot = member.rfind('.');
+            if (dot == std::string::npos)
+                continue;
+            const std::string extension = member.substr(dot);
+            if (extension == ".wav" || extension == ".ogg")
+                members->insert(member.substr(0, dot));
         }
-        const size_t dot = word.rfind('.');
-        if (archive != "sounds.bnd" || dot == std::string::npos)
-            continue;
-        const std::string extension = word.substr(dot);
-        if (extension == ".wav" || extension == ".ogg")
-            members->insert(word.substr(0, dot));
     }
     return true;
 }
