@@ -1,6 +1,7 @@
 // The settings file on real files: the line rules, the lookups and the defaults.
 #include "config_file.h"
 
+#include "support/peak_memory.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,6 @@
 #include <vector>
 
 namespace {
-
-// The most memory this process has held so far, in kB.
-long PeakMemoryKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return 0;
-}
 
 // One lookup: kind 'b' bool, 'i' int, 's' string; default and expected value as text.
 struct Lookup {

@@ -3,6 +3,7 @@
 // in its usual time, small, and still answers) or with a damaged archive (named).
 #include "game_run_dir.h"
 
+#include "support/peak_memory.h"
 #include "support/program_process.h"
 #include "support/whole_file.h"
 
@@ -12,7 +13,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -24,17 +24,6 @@ namespace {
 
 const double kTimeout = 30.0;
 const long kMemoryLimitKb = 200 * 1024;
-
-// The most memory the process has held so far, in kB; 0 once it is gone.
-long PeakMemoryKb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return 0;
-}
 
 class FileFaultsProgram : public GameRunDirTest {
 protected:
@@ -64,7 +53,7 @@ protected:
     // Polls until the condition holds or the program has ended, noting its peak memory.
     bool WaitWhileRunning(const std::function<bool()>& condition) {
         return PollFor(kTimeout, [&] {
-            peakKb = std::max(peakKb, PeakMemoryKb(m_program.Pid()));
+            peakKb = std::max(peakKb, PeakMemoryKb(std::to_string(m_program.Pid())));
             return condition() || !m_program.Running();
         });
     }
